@@ -27,24 +27,24 @@ std::uint32_t checkedU32(std::uint64_t value) {
 
 // The serialized entry table of "pf1" to "pf3": the (empty) index table, the entry count, then
 // per entry the name and either the bare offset and size ("pf1") or a nested header object.
-std::string serializeIndex(ArchiveFormat format, const std::map<std::string, std::string>& entries,
+std::string serializeIndex(ArchiveFormat format, const EntrySizes& entries,
                            std::uint64_t firstDataPosition) {
   CSerializer serializer;
   serializer.beginWrite();
   serializer.write(0, checkedU32(entries.size()));
   std::uint64_t position = firstDataPosition;
-  for (const auto& [name, bytes] : entries) {
+  for (const auto& [name, size] : entries) {
     serializer.write(0, name);
     CPackFile::CHeader header;
     header.offset = checkedU32(position);
-    header.size = checkedU32(bytes.size());
+    header.size = checkedU32(size);
     if (format == ArchiveFormat::Pf1) {
       serializer.write(0, header.offset);
       serializer.write(0, header.size);
     } else {
       serializer.write(0, header);
     }
-    position += bytes.size();
+    position += size;
   }
   CMemory block = serializer.finish();
   std::string index(reinterpret_cast<const char*>(block.data()), block.size());
@@ -55,22 +55,21 @@ std::string serializeIndex(ArchiveFormat format, const std::map<std::string, std
   return index;
 }
 
-std::string buildPf0(const std::map<std::string, std::string>& entries) {
+std::string buildPf0Head(const EntrySizes& entries) {
   std::string out = archiveSignature(ArchiveFormat::Pf0);
   appendU32(out, checkedU32(entries.size()));
   std::uint64_t position = kSignatureSize + 4 + std::uint64_t(kPf0RecordSize) * entries.size();
-  for (const auto& [name, bytes] : entries) {
+  for (const auto& [name, size] : entries) {
     if (name.size() > kPf0MaxNameLength)
       throw std::length_error("pf0 entry name longer than 259 bytes: " + name);
     std::string field = name;
     field.resize(kPf0NameField, '\0');
     out += field;
     appendU32(out, checkedU32(position));
-    appendU32(out, checkedU32(bytes.size()));
-    position += bytes.size();
+    appendU32(out, checkedU32(size));
+    position += size;
   }
   checkedU32(position);
-  for (const auto& entry : entries) out += entry.second;
   return out;
 }
 
@@ -80,17 +79,25 @@ std::string archiveSignature(ArchiveFormat format) {
   return std::string("pf") + static_cast<char>('0' + static_cast<int>(format));
 }
 
-std::string buildArchive(ArchiveFormat format, const std::map<std::string, std::string>& entries,
-                         std::uint32_t base) {
-  if (format == ArchiveFormat::Pf0) return buildPf0(entries);
+std::string buildArchiveHead(ArchiveFormat format, const EntrySizes& entrySizes,
+                             std::uint32_t base) {
+  if (format == ArchiveFormat::Pf0) return buildPf0Head(entrySizes);
   // Offsets are fixed-width, so the index has the same length whatever they are: measure it
   // once with placeholder positions, then write it with the real ones.
-  std::size_t indexSize = serializeIndex(format, entries, 0).size();
+  std::size_t indexSize = serializeIndex(format, entrySizes, 0).size();
   std::uint64_t firstData = std::uint64_t(base) + kSignatureSize + 4 + indexSize;
-  std::string index = serializeIndex(format, entries, firstData);
+  std::string index = serializeIndex(format, entrySizes, firstData);
   std::string out = archiveSignature(format);
   appendU32(out, checkedU32(index.size()));
   out += index;
+  return out;
+}
+
+std::string buildArchive(ArchiveFormat format, const std::map<std::string, std::string>& entries,
+                         std::uint32_t base) {
+  EntrySizes sizes;
+  for (const auto& [name, bytes] : entries) sizes.emplace(name, bytes.size());
+  std::string out = buildArchiveHead(format, sizes, base);
   for (const auto& entry : entries) out += entry.second;
   return out;
 }

@@ -26,4 +26,14 @@ std::string archiveSignature(ArchiveFormat format);
 std::string buildArchive(ArchiveFormat format, const std::map<std::string, std::string>& entries,
                          std::uint32_t base = 0);
 
+// Entry name -> length in bytes, in the byte order of the names that the entries' bytes follow.
+using EntrySizes = std::map<std::string, std::uint64_t>;
+
+// Everything of the archive buildArchive would write that precedes the entries' bytes (the
+// signature and the index), for entries of the given sizes. A packer writes this and then
+// streams the entries' bytes in the map's order, so large files need not be held in memory.
+// Throws std::length_error like buildArchive.
+std::string buildArchiveHead(ArchiveFormat format, const EntrySizes& entrySizes,
+                             std::uint32_t base = 0);
+
 }  // namespace velmora
