@@ -48,10 +48,24 @@ class CPackFile : public CFile {
 
   const CHeader& header() const { return m_header; }
 
+ protected:
+  // Gives `copy` this object's open stream, name and entry (the state clone(true) copies).
+  void copyStateInto(CPackFile& copy) const;
+
  private:
   bool openEntry(const std::string& name, const CHeader& header);
+  // Opens `name` from the entry table of the mounted archive `archivePath`; true when the
+  // archive does not hold it or its file cannot be opened.
+  bool openFromArchive(const std::string& archivePath, const std::string& name);
+  // The subdirectory-archive steps of open: mounted archives first, then mounting.
+  bool openFromSubdirectoryArchive(const std::string& name);
+  // The position inside the entry, or -1 when the stream lies outside it or is closed.
+  std::int64_t entryPosition();
 
   CHeader m_header;
+  // The entry's extent in 64 bits: a loose file may be larger than the header's 32-bit size.
+  std::int64_t m_entryOffset = 0;
+  std::int64_t m_entrySize = 0;
 };
 
 class CVelmoraPackFile : public CPackFile {
