@@ -1,7 +1,106 @@
 #include "app/boot.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/author_switches.h"
+#include "app/command_line.h"
+#include "app/config/dynamic_variables.h"
+#include "app/config/file_name.h"
+#include "app/configuration.h"
+#include "app/game_directory.h"
+#include "app/pack_path.h"
+#include "app/save_directory.h"
+#include "app/startup_messages.h"
+#include "files/archive_index.h"
+
 namespace velmora {
 
-int runProcess(int, char**) { return 0; }
+namespace {
+
+bool hasArgument(const StringMap& arguments, const char* key) {
+  return arguments.count(key) != 0;
+}
+
+// Boot steps 7 and 8: the screen-saver switches, then the save directory. Returns true when the
+// process ends here (a screen-saver preview or settings request).
+bool screenSaverEndsRun(const CDynamicVariables& store, const StringMap& arguments) {
+  if (!store.getBool("ini.ScreenSaver")) return false;
+  if (hasArgument(arguments, "p") || hasArgument(arguments, "P")) return true;
+  if (hasArgument(arguments, "s") || hasArgument(arguments, "S")) return false;
+  showMessageBox("", store.getString("ini.ScreenSaverTitle"));
+  return true;
+}
+
+// The boot sequence from the game directory on. Returns the exit code.
+int startUp(CDynamicVariables& store, const StringMap& arguments) {
+  const std::string executable = store.getString("ApplicationPath");
+  std::string executableDirectory = CFileName(executable, '/').directory();
+  if (executableDirectory.empty()) executableDirectory = "/";
+
+  // Step 4. Game files are opened relative to the current directory, so it becomes the game
+  // directory; GameDataPath keeps it absolute for messages and save paths.
+  const std::string gameDataPath =
+      absolutePath(chooseGameDirectory(arguments, executableDirectory));
+  if (::chdir(gameDataPath.c_str()) != 0) {
+    std::fprintf(stderr, "velmora: cannot use %s as the game directory\n", gameDataPath.c_str());
+    return 1;
+  }
+  store.setString("GameDataPath", gameDataPath);
+
+  // Step 5.
+  setPackPath(choosePackPath(gameDataPath, executable));
+
+  // The file-layer switches need nothing more than the game directory and the pack path.
+  if (auto cat = arguments.find("cat"); cat != arguments.end()) {
+    return catGameFile(cat->second, stdout);
+  }
+  if (auto which = arguments.find("which"); which != arguments.end()) {
+    return whichGameFile(which->second, stdout);
+  }
+
+  // Steps 6 to 8.
+  loadConfiguration(store);
+  if (screenSaverEndsRun(store, arguments)) return 0;
+  resolveSaveDirectory(store);
+
+  if (hasArgument(arguments, "print-config")) {
+    const std::string dump = formatSettings(store);
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
+    return 0;
+  }
+
+  // FIXME: the game window and the engine (steps 9 to 13) come next; until then the run shows
+  // what it would start.
+  std::printf(
+      "velmora: game directory %s, pack archive %s, boot script %s (the engine does "
+      "not run scripts yet)\n",
+      gameDataPath.c_str(), packPath().c_str(), store.getString("ini.Boot").c_str());
+  return 0;
+}
+
+}  // namespace
+
+int runProcess(int argc, char** argv) {
+  CDynamicVariables& store = settings();
+
+  // Step 2. The text algorithm is applied to the arguments joined back into one command line,
+  // quoted where needed, so each argument the shell passed stays one value; on POSIX only "-"
+  // starts a switch, so absolute paths stay values.
+  const StringMap arguments = parseCommandLine(joinArguments(argc, argv), SwitchPrefix::DashOnly);
+  store.setStringMap("ApplicationArguments", arguments);
+
+  // Step 3.
+  store.setString("ApplicationPath", executablePath(argc > 0 ? argv[0] : nullptr));
+
+  const int exitCode = startUp(store, arguments);
+
+  // Step 14, as far as it exists yet.
+  CDynamicVariables::destroy();
+  std::fflush(stdout);
+  return exitCode;
+}
 
 }  // namespace velmora

@@ -1,0 +1,64 @@
+#include "app/save_directory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "files/create_file.h"
+#include "files/disk_path.h"
+
+namespace velmora {
+
+namespace {
+
+std::string lastComponent(const std::string& path) {
+  const std::size_t separator = path.rfind('/');
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+std::string saveFolderName(const std::string& gameId, const std::string& gameDataPath) {
+  std::string name = gameId;
+  for (char& byte : name) {
+    if (byte == '/') byte = '_';
+  }
+  if (name.empty() || name == "." || name == "..") name = lastComponent(gameDataPath);
+  // A game directory at the file system's root has no name of its own.
+  if (name.empty()) name = "game";
+  return name;
+}
+
+CSaveDirectoryChoice chooseSaveDirectory(const CSaveDirectoryInputs& inputs) {
+  if (inputs.savePath.empty()) {
+    if (inputs.gameDirectoryWritable || inputs.user.dataHome.empty()) {
+      return {inputs.gameDataPath, false};
+    }
+    return {inputs.user.dataHome + "/velmora/" + saveFolderName(inputs.gameId, inputs.gameDataPath),
+            true};
+  }
+  // Game data written for the engine's original platform separates levels with "\".
+  const std::string relative = toDiskSeparators(inputs.savePath);
+  if (inputs.savePathCsidl < 0) return {inputs.gameDataPath + "/" + relative, true};
+  return {specialFolderPath(inputs.savePathCsidl, inputs.user) + "/" + relative, true};
+}
+
+void resolveSaveDirectory(CDynamicVariables& store) {
+  CSaveDirectoryInputs inputs;
+  inputs.gameDataPath = store.getString("GameDataPath");
+  inputs.savePath = store.getString("ini.SavePath");
+  inputs.savePathCsidl = store.getInt("ini.SavePathCSIDL");
+  inputs.gameId = store.getString("ini.GameId");
+  inputs.gameDirectoryWritable = ::access(inputs.gameDataPath.c_str(), W_OK) == 0;
+  inputs.user = CUserDirectories::fromEnvironment();
+
+  const CSaveDirectoryChoice choice = chooseSaveDirectory(inputs);
+  if (choice.create) {
+    // Creating a file in the directory creates every missing level above it.
+    const std::string probe = choice.path + "/dummy";
+    if (!createFileForWriting(probe)) std::remove(probe.c_str());
+  }
+  store.setString("SaveDataPath", choice.path);
+}
+
+}  // namespace velmora
