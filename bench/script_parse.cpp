@@ -1,0 +1,85 @@
+// Parsing speed of the engine's script parser on a generated 10 MB script that mixes tags,
+// labels, comments, line tags, Shift_JIS text lines with trail bytes that look like syntax, and
+// block structure. Reports bytes per second (MB/s).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "script/character_length.h"
+#include "script/velmora_parser.h"
+
+namespace velmora {
+namespace {
+
+// Shift_JIS characters, some with the trail bytes 0x5B "[" and 0x5C "\".
+const char* const kShiftJisWords[] = {
+    "\x82\xb1\x82\xea\x82\xcd",  // これは
+    "\x83\x65\x83\x58\x83\x67",  // テスト
+    "\x95\x5c\x8e\xa6",          // 表示
+    "\x83\x5c\x81\x5b\x83\x58",  // ソース
+    "\x81\x75",                  // 「
+    "\x81\x76",                  // 」
+    "\x81\x41",                  // 、
+    "\x81\x42",                  // 。
+};
+
+std::string generateScript(std::size_t targetSize) {
+  std::mt19937 random(5489);
+  std::string script;
+  script.reserve(targetSize + 256);
+  script += "[&scpsupport mode=add char=\x81\x76 command=@]\n";
+  int label = 0;
+  while (script.size() < targetSize) {
+    switch (random() % 10) {
+      case 0:
+        script += "*label" + std::to_string(label++) + "\n";
+        break;
+      case 1:
+        script += "[lyc id=bg file=\"bg/room 01.png\" x=0 y=0 alpha=255]\n";
+        break;
+      case 2:
+        script += "[if estimate=\"$f.count<3\"]\n";
+        script += "[var name=f.count data=$f.count+1]\n[else]\n[wait time=500]\n[/if]\n";
+        break;
+      case 3:
+        script += "; a comment line for the author\n";
+        break;
+      case 4:
+        script += "wait\n";
+        break;
+      default: {
+        // A text line of Shift_JIS words, sometimes with an inline tag or a click mark.
+        const int words = 4 + static_cast<int>(random() % 12);
+        for (int i = 0; i < words; ++i) {
+          script += kShiftJisWords[random() % std::size(kShiftJisWords)];
+          if (random() % 16 == 0) script += "[r]";
+        }
+        script += (random() % 3 == 0) ? "@\n" : "\n";
+        break;
+      }
+    }
+  }
+  return script;
+}
+
+void BM_ParseScript(benchmark::State& state) {
+  const std::string script = generateScript(10 * 1024 * 1024);
+  std::size_t blocks = 0;
+  for (auto _ : state) {
+    CVelmoraParser parser(nullptr);
+    parser.setText(script.c_str(), script.size(), kCharsetShiftJis);
+    parser.parse();
+    blocks = parser.blocks().size();
+    benchmark::DoNotOptimize(blocks);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+  state.counters["blocks"] = static_cast<double>(blocks);
+}
+BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
+
+BENCHMARK_MAIN();
