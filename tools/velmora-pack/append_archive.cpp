@@ -86,11 +86,8 @@ void appendArchive(const std::string& executable, const std::string& folderOrArc
   // ELF file always in its last 4 bytes. The last 4 bytes are written in every case; a non-zero
   // value at offset 28 of an MZ file is replaced, since the engine would look there first.
   std::string head = readHead(executable);
-  bool isMz = head.size() >= 2 && head[0] == 'M' && head[1] == 'Z';
-  bool isElf = head.size() >= 4 && std::memcmp(head.data(),
-                                               "\x7f"
-                                               "ELF",
-                                               4) == 0;
+  bool isMz = startsAsMz(head);
+  bool isElf = startsAsElf(head);
   if (!isMz && !isElf)
     std::fprintf(stderr,
                  "velmora-pack: warning: %s is neither an ELF nor an MZ executable; the engine "

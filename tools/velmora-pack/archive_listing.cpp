@@ -178,17 +178,20 @@ void readSerializedIndex(InputFile& file, ArchiveListing& listing, std::uint64_t
 
 }  // namespace
 
+bool startsAsMz(std::string_view head) {
+  return head.substr(0, 2) == "MZ";
+}
+
+bool startsAsElf(std::string_view head) {
+  return head.substr(0, 4) == "\177ELF";
+}
+
 std::uint64_t archiveBase(const std::string& head, std::uint32_t trailer) {
-  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z') {
+  if (startsAsMz(head)) {
     std::uint32_t atOffset28 = head.size() >= 32 ? u32At(head, 28) : 0;
     return atOffset28 != 0 ? atOffset28 : trailer;
   }
-  if (head.size() >= 4 && std::memcmp(head.data(),
-                                      "\x7f"
-                                      "ELF",
-                                      4) == 0)
-    return trailer;
-  return 0;
+  return startsAsElf(head) ? trailer : 0;
 }
 
 ArchiveListing readArchiveListing(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/archive_writer.h"
@@ -32,6 +33,11 @@ struct ArchiveListing {
 
 // Throws PackError when the file cannot be read or holds no archive signature.
 ArchiveListing readArchiveListing(const std::string& path);
+
+// The two kinds of executable the engine looks inside for an appended archive, told apart by
+// the first bytes of the file.
+bool startsAsMz(std::string_view head);
+bool startsAsElf(std::string_view head);
 
 // How the engine finds the start of an archive in a file whose first bytes are `head` (at least
 // 32 bytes when the file has them) and whose last 4 bytes are `trailer`: an "MZ" file keeps it at
