@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/archive_index.h"
+#include "files/disk_path.h"
 #include "files/pack_file.h"
 #include "files/serializer.h"
 #include "velmora/archive_key.h"
@@ -163,11 +164,14 @@ bool CPackFile::mount(const std::string& archivePath, bool asPatch) {
 
   if (asPatch) return false;
   // Patches are layered in ascending order, so a higher number wins; their entries keep the
-  // patch's archive path so the bytes are read from the patch file.
+  // patch's archive path so the bytes are read from the patch file. One directory listing spares
+  // opening the numbers that are not on disk (usually all but a few).
+  const CDirectorySnapshot directory(archivePath);
   for (int number = 0; number < kPatchCount; ++number) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, ".%03d", number);
     const std::string patchPath = archivePath + suffix;
+    if (!archives.count(patchPath) && !directory.mayExist(patchPath)) continue;
     if (mount(patchPath, true)) continue;
     for (const auto& [name, header] : archives[patchPath]) table.insert_or_assign(name, header);
   }

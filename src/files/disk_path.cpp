@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/config/shift_jis.h"
@@ -16,6 +17,18 @@ namespace {
 
 char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string foldAsciiCase(std::string text) {
+  for (char& c : text) c = asciiLower(c);
+  return text;
+}
+
+// The directory part and the last component of a path with "/" separators.
+std::pair<std::string, std::string> splitLastComponent(const std::string& diskPath) {
+  const std::size_t slash = diskPath.rfind('/');
+  if (slash == std::string::npos) return {"", diskPath};
+  return {slash == 0 ? "/" : diskPath.substr(0, slash), diskPath.substr(slash + 1)};
 }
 
 bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -171,6 +184,26 @@ std::string resolveDiskPath(const std::string& name) {
     resolved = childPath(resolved, spelled);
   }
   return resolved.empty() ? direct : resolved;
+}
+
+CDirectorySnapshot::CDirectorySnapshot(const std::string& pathInDirectory) {
+  const std::string directory = splitLastComponent(toDiskSeparators(pathInDirectory)).first;
+  const std::string resolved = directory.empty() ? "." : resolveDiskPath(directory);
+  DIR* listing = ::opendir(resolved.c_str());
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing))
+    m_foldedNames.insert(foldAsciiCase(entry->d_name));
+  ::closedir(listing);
+  m_listed = true;
+}
+
+bool CDirectorySnapshot::mayExist(const std::string& pathInSameDirectory) const {
+  if (!m_listed) return true;
+  const std::string name = splitLastComponent(toDiskSeparators(pathInSameDirectory)).second;
+  for (const std::string& spelling : spellingsOf(name)) {
+    if (m_foldedNames.count(foldAsciiCase(spelling))) return true;
+  }
+  return false;
 }
 
 }  // namespace velmora

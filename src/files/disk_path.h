@@ -4,6 +4,7 @@
 // lookups inside archives never do (they stay byte-exact and case-sensitive).
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace velmora {
@@ -24,5 +25,22 @@ bool shiftJisToUtf8(const std::string& text, std::string& utf8);
 // case, a component that is not valid UTF-8 also being tried converted from Shift_JIS to UTF-8.
 // When nothing matches, the name with "/" separators is returned (opening it then fails).
 std::string resolveDiskPath(const std::string& name);
+
+// One listing of the directory that holds a path, for callers that probe many names beside it
+// (mounting tries 1000 patch archive names): a name whose last component has no spelling in the
+// listing cannot open, so it need not be tried. The directory is found as resolveDiskPath finds
+// it, so the answer matches what opening the name would do.
+class CDirectorySnapshot {
+ public:
+  explicit CDirectorySnapshot(const std::string& pathInDirectory);
+
+  // False only when `pathInSameDirectory` certainly does not exist; when the directory could not
+  // be listed every name may exist.
+  bool mayExist(const std::string& pathInSameDirectory) const;
+
+ private:
+  std::set<std::string> m_foldedNames;
+  bool m_listed = false;
+};
 
 }  // namespace velmora

@@ -62,6 +62,11 @@ bool CPackFile::open(const std::string& requested) {
   // A loose file always wins over an archive entry of the same name.
   if (!CFile::open(name)) {
     const std::int64_t length = CFile::size();
+    // A stream without a length (a pipe or a device) cannot serve positions inside an entry.
+    if (length < 0) {
+      CFile::close();
+      return true;
+    }
     m_header = CHeader();
     m_header.size = static_cast<std::uint32_t>(
         std::min<std::int64_t>(length, std::numeric_limits<std::uint32_t>::max()));
