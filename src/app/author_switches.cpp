@@ -78,7 +78,7 @@ int catGameFile(const std::string& name, std::FILE* out) {
   return 0;
 }
 
-int whichGameFile(const std::string& name, std::FILE* out) {
+int whichGameFile(const std::string& name, const std::string& gameDataPath, std::FILE* out) {
   CVelmoraPackFile file;
   if (file.open(name)) {
     reportUnopenable(name);
@@ -88,8 +88,10 @@ int whichGameFile(const std::string& name, std::FILE* out) {
   if (header.archivePath.empty()) {
     std::fprintf(out, "loose\n");
   } else {
-    std::fprintf(out, "%s %u %u\n", toDiskSeparators(header.archivePath).c_str(),
-                 static_cast<unsigned>(header.offset), static_cast<unsigned>(header.size));
+    std::string archive = toDiskSeparators(header.archivePath);
+    if (archive.front() != '/') archive = gameDataPath + "/" + archive;
+    std::fprintf(out, "%s %u %u\n", archive.c_str(), static_cast<unsigned>(header.offset),
+                 static_cast<unsigned>(header.size));
   }
   return 0;
 }

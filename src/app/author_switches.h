@@ -21,8 +21,10 @@ std::string formatSettings(const CDynamicVariables& store);
 // standard error when the file cannot be opened.
 int catGameFile(const std::string& name, std::FILE* out);
 
-// Writes "loose" or "<archive path> <offset> <size>" for game file `name` to `out`. Returns the
-// exit code: 0, or 1 with a message on standard error when the file cannot be opened.
-int whichGameFile(const std::string& name, std::FILE* out);
+// Writes "loose" or "<archive path> <offset> <size>" for game file `name` to `out`. The archive
+// path is an absolute disk path: archives standing in for subdirectories are named relative to
+// the game directory `gameDataPath`. Returns the exit code: 0, or 1 with a message on standard
+// error when the file cannot be opened.
+int whichGameFile(const std::string& name, const std::string& gameDataPath, std::FILE* out);
 
 }  // namespace velmora

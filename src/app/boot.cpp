@@ -58,7 +58,7 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
     return catGameFile(cat->second, stdout);
   }
   if (auto which = arguments.find("which"); which != arguments.end()) {
-    return whichGameFile(which->second, stdout);
+    return whichGameFile(which->second, gameDataPath, stdout);
   }
 
   // Steps 6 to 8.

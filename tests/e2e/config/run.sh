@@ -153,6 +153,19 @@ else
   checks=$((checks + 1))
   [ "$("$velmora" -game "$game" -which system.ini)" = loose ] || fail "loose-over-archive: -which"
 
+  # An archive standing in for a subdirectory is named by its absolute disk path.
+  game=$(make_game subdirectory-archive)
+  mkdir -p "$scratch/voice-content/ch01"
+  printf 'voice' >"$scratch/voice-content/ch01/a001.ogg"
+  "$packer" pack "$scratch/voice-content" "$game/voice.pfs" >/dev/null
+  listed=$("$packer" list "$game/voice.pfs" | awk '{ print $2, $3 }')
+  for name in 'voice\ch01\a001.ogg' voice/ch01/a001.ogg; do
+    checks=$((checks + 1))
+    which=$("$velmora" -game "$game" -which "$name")
+    [ "$which" = "$game/voice.pfs $listed" ] ||
+      fail "subdirectory archive: -which $name gave '$which'"
+  done
+
   # No archive beside the game: the executable itself, with an archive appended, is the pack.
   game=$(make_game appended)
   "$packer" append "$velmora" "$content" "$scratch/velmora-with-game" >/dev/null
