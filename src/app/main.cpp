@@ -1,4 +1,6 @@
 // Process entry point.
 #include "app/boot.h"
 
-int main(int argc, char** argv) { return velmora::runProcess(argc, argv); }
+int main(int argc, char** argv) {
+  return velmora::runProcess(argc, argv);
+}

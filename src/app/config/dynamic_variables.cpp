@@ -18,6 +18,8 @@ CDynamicVariables& CDynamicVariables::instance() {
   return *store;
 }
 
-void CDynamicVariables::destroy() { storage().reset(); }
+void CDynamicVariables::destroy() {
+  storage().reset();
+}
 
 }  // namespace velmora

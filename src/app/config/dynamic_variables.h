@@ -57,6 +57,8 @@ class CDynamicVariables {
 };
 
 // Shorthand for the process's settings store.
-inline CDynamicVariables& settings() { return CDynamicVariables::instance(); }
+inline CDynamicVariables& settings() {
+  return CDynamicVariables::instance();
+}
 
 }  // namespace velmora
