@@ -1,0 +1,115 @@
+// CSaveData: the engine's persistent state in the save directory (settings key SaveDataPath).
+//
+//   saveg.dat   global data: the read-text record and every "g." variable
+//   system.dat  system data: every "s." variable
+//   save files  the whole game state (written and read by a later part of the engine)
+//
+// How the engine uses it:
+//   - construct it with a function that returns the engine's current variable store (the store
+//     is replaced on every load, so CSaveData never keeps a reference to one);
+//   - boot: after setting s.bgmvol, s.sevol and s.automodewait to 1000, call loadSystemData();
+//     after setting the boot-time system variables, call clearRecords();
+//   - click wait or stop entered while not skipping, and leaving the right-click script:
+//     saveSystem(false), which writes only when a "g." variable changed;
+//   - the finished state (13), the window being destroyed, save, load and reset:
+//     saveSystem(true);
+//   - read tracking: isRead(file, index) and markRead(file, index).
+//
+// Both data files are written to a temporary file beside the target and renamed over it, so an
+// interrupted write never leaves half a file. A file that cannot be written is reported once per
+// file name on standard error and the game goes on; a missing, truncated or corrupt file is
+// ignored and the values already in memory stand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/save_envelope.h"
+#include "files/memory.h"
+
+namespace velmora {
+
+class CSerializer;
+class CVelmoraVariables;
+
+class CSaveData {
+ public:
+  // Script file name -> indexes of the blocks executed at least once.
+  using ReadTextRecord = std::map<std::string, std::set<std::int32_t>>;
+  using VariablesAccess = std::function<CVelmoraVariables&()>;
+
+  static constexpr const char* kGlobalDataFileName = "saveg.dat";
+  static constexpr const char* kSystemDataFileName = "system.dat";
+
+  // Field ids of the global data block.
+  static constexpr std::uint32_t kFieldReadTextRecord = 1;
+  static constexpr std::uint32_t kFieldGlobalVariables = 2;
+  // Field id of the system data block.
+  static constexpr std::uint32_t kFieldSystemVariables = 1;
+
+  explicit CSaveData(VariablesAccess variables);
+  ~CSaveData();
+  CSaveData(const CSaveData&) = delete;
+  CSaveData& operator=(const CSaveData&) = delete;
+
+  // --- Global and system data ----------------------------------------------------------------
+
+  // When not forced and no "g." variable changed since saveg.dat was written, does nothing.
+  // Otherwise writes saveg.dat, clears globalDirty, then writes system.dat.
+  void saveSystem(bool force);
+
+  // Reads saveg.dat, then system.dat. Missing or invalid files leave everything as it was.
+  void loadSystemData();
+
+  // Reads one file of the save directory. Global and system data are applied; a save file is
+  // not read yet. True on success.
+  bool load(const std::string& fileName);
+
+  // The bytes of the blocks (without envelope) and their application to the engine, used by the
+  // file operations above and by tests.
+  CMemory buildGlobalData() const;
+  CMemory buildSystemData() const;
+  void applyGlobalData(CSerializer& block);
+  void applySystemData(CSerializer& block);
+
+  // --- Read-text record ----------------------------------------------------------------------
+
+  bool isRead(const std::string& scriptFile, std::int32_t blockIndex) const;
+  void markRead(const std::string& scriptFile, std::int32_t blockIndex);
+  const ReadTextRecord& readTextRecord() const { return m_readText; }
+  ReadTextRecord& readTextRecord() { return m_readText; }
+
+  // --- Recorded tags -------------------------------------------------------------------------
+
+  // Boot: empties the recorded tags that rebuild the screen on load (kept by a later part of the
+  // engine; nothing is recorded yet).
+  void clearRecords();
+
+  // --- Files ---------------------------------------------------------------------------------
+
+  // The directory files are written to and read from; by default the settings key SaveDataPath
+  // as it is at the moment of each access. An empty directory means the process's current one.
+  void setSaveDirectory(std::string directory);
+  std::string saveDirectory() const;
+
+  // Writes `type` and `block` as the file `fileName` of the save directory through a temporary
+  // file that is renamed into place. False on success; on failure reports it (once per name).
+  bool writeFile(const std::string& fileName, ESaveFileType type, const CMemory& block);
+
+ private:
+  std::string pathOf(const std::string& fileName) const;
+  void reportWriteFailure(const std::string& fileName, const std::string& reason);
+
+  VariablesAccess m_variables;
+  ReadTextRecord m_readText;
+  bool m_hasSaveDirectory = false;
+  std::string m_saveDirectory;
+  // File names whose write failure was reported already: each is reported once, since the
+  // engine lives as long as the process.
+  std::set<std::string> m_reportedFailures;
+};
+
+}  // namespace velmora
