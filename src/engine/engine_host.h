@@ -12,8 +12,9 @@ class IEngineHost {
  public:
   virtual ~IEngineHost() = default;
 
-  // Wall-clock seconds, used once to seed the random generator.
-  virtual std::uint32_t currentTimeSeconds() { return 0; }
+  // The seed of the engine's random generator: the wall-clock seconds in a windowed run, a
+  // fixed number in a headless one so that runs repeat.
+  virtual std::uint32_t randomSeed() { return 5489; }
   // True when no window exists: shell actions are only logged.
   virtual bool headless() const { return true; }
   virtual void setCaption(const std::string& /*utf8Title*/) {}
