@@ -121,6 +121,8 @@ class CCompute::CEvaluation {
   const CVariant* evaluateLevel(int depth) {
     if (depth > kMaxNestingDepth) return nullptr;
     std::vector<Token> tokens;
+    // Typical conditions fit without growing the list.
+    tokens.reserve(16);
     while (m_at < m_end) {
       const unsigned char c = byteAt(m_at);
       Operator op = Operator::None;
