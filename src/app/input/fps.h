@@ -51,7 +51,9 @@ class CFps {
   IClock& m_clock;
   std::uint32_t m_rate = 60;
   std::int64_t m_period = 0;
-  std::int64_t m_lastFrameTime = 0;  // 0 = not started
+  std::int64_t m_lastFrameTime = 0;
+  // Whether a frame time is remembered. A clock may read 0, so the time itself cannot tell.
+  bool m_started = false;
   std::int64_t m_carry = 0;
   bool m_late = false;
   bool m_freeRunning = false;

@@ -1,0 +1,102 @@
+#include "app/platform/headless/headless_runner.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/config/dynamic_variables.h"
+#include "app/frame_loop.h"
+#include "app/input/fps.h"
+#include "app/input/input.h"
+#include "app/platform/headless/headless_host.h"
+#include "app/platform/headless/headless_input.h"
+#include "app/platform/headless/session_file.h"
+#include "app/platform/headless/vars_dump.h"
+#include "app/platform/headless/virtual_clock.h"
+#include "app/startup_messages.h"
+#include "engine/velmora.h"
+#include "files/archive_index.h"
+
+namespace velmora {
+
+namespace {
+
+void reportBootFailure() {
+  const CDynamicVariables& store = settings();
+  showMessageBox(kStartupErrorCaption,
+                 bootFailureText(packPath(), store.getString("GameDataPath"),
+                                 store.getString("SaveDataPath"), store.getString("ini.Boot")));
+}
+
+}  // namespace
+
+int runHeadless(const SHeadlessOptions& options, const std::string& startDirectory) {
+  SSession session;
+  if (!options.sessionPath.empty() && loadSessionFile(options.sessionPath, session)) {
+    std::fprintf(stderr, "velmora: cannot read the session file %s\n", options.sessionPath.c_str());
+    return 1;
+  }
+
+  const CDynamicVariables& store = settings();
+  const int width = options.width != 0 ? options.width : store.getInt("ini.Width");
+  const int height = options.height != 0 ? options.height : store.getInt("ini.Height");
+
+  // The order a window creates them in: the input state, then the engine, then its boot.
+  CHeadlessInput source(width, height);
+  CInput input(source);
+  CVirtualClock clock;
+  CFps fps(clock, 60);
+  CHeadlessHost host(options.seed);
+  auto engine = std::make_unique<CVelmora>(input, &host);
+  if (engine->boot()) {
+    // Like every start-up failure, this ends the process normally after the notice.
+    reportBootFailure();
+    return 0;
+  }
+
+  CFrameLoop loop(fps, input, *engine);
+  loop.setAlwaysFreeRunning(true);
+
+  std::size_t next = 0;
+  bool quit = false;
+  for (std::uint32_t frame = 1; frame <= options.frames && !quit; ++frame) {
+    clock.setFrame(frame);
+    source.beginFrame();
+
+    std::vector<std::string> shots;
+    for (; next < session.actions.size() && session.actions[next].frame == frame; ++next) {
+      const SSessionAction& action = session.actions[next];
+      if (action.action == ESessionAction::Quit) {
+        quit = true;
+        break;
+      }
+      if (action.action == ESessionAction::Vars) {
+        // Written before the update, so it shows the state the previous frame left.
+        const std::string path = resolveAgainst(startDirectory, action.path);
+        if (writeVariablesDump(path, engine->variables())) {
+          std::fprintf(stderr, "velmora: frame %u: cannot write the variables to %s\n", frame,
+                       path.c_str());
+        }
+      } else if (action.action == ESessionAction::Shot) {
+        shots.push_back(resolveAgainst(startDirectory, action.path));
+      } else {
+        source.apply(action, input);
+      }
+    }
+    if (quit) break;
+
+    loop.runFrame();
+
+    // FIXME: save the composed frame once the renderer exists.
+    for (const std::string& path : shots) {
+      std::fprintf(stderr, "velmora: frame %u: cannot save %s: screenshots are not available yet\n",
+                   frame, path.c_str());
+    }
+    if (loop.engineFinished()) break;
+  }
+
+  loop.closeWindow();
+  return 0;
+}
+
+}  // namespace velmora
