@@ -320,5 +320,19 @@ TEST_F(ArchiveMountTest, StoredArchiveNameIsReplacedByTheMountedPath) {
   EXPECT_EQ(readRest(file), "aaaa");
 }
 
+TEST_F(ArchiveMountTest, PatchesAreFoundWithTheLooseFileRules) {
+  writeArchive("Data/Root.PFS", ArchiveFormat::Pf1, {{"a.txt", "main"}, {"b.txt", "main"}});
+  writeArchive("data_other/root.pfs.001", ArchiveFormat::Pf1, {{"a.txt", "wrong directory"}});
+  writeArchive("Data/ROOT.PFS.003", ArchiveFormat::Pf1, {{"a.txt", "patch 3"}});
+  writeArchive("Data/root.pfs.007", ArchiveFormat::Pf1, {{"b.txt", "patch 7"}});
+  setPackPath("data\\root.pfs");
+  CVelmoraPackFile file;
+  ASSERT_FALSE(file.open("a.txt"));
+  EXPECT_EQ(readRest(file), "patch 3");
+  EXPECT_EQ(file.archivePath(), "data\\root.pfs.003");
+  ASSERT_FALSE(file.open("b.txt"));
+  EXPECT_EQ(readRest(file), "patch 7");
+}
+
 }  // namespace
 }  // namespace velmora
