@@ -32,7 +32,6 @@
 
 namespace velmora {
 
-class CSerializer;
 class CVelmoraVariables;
 
 class CSaveData {
@@ -67,13 +66,16 @@ class CSaveData {
   // Reads one file of the save directory. Global and system data are applied; a save file is
   // not read yet. True on success.
   bool load(const std::string& fileName);
+  // The same for a file's bytes already in memory (envelope included).
+  bool loadFileBytes(const CMemory& bytes);
 
-  // The bytes of the blocks (without envelope) and their application to the engine, used by the
-  // file operations above and by tests.
+  // The blocks inside the envelope, used by the file operations above and by tests.
   CMemory buildGlobalData() const;
   CMemory buildSystemData() const;
-  void applyGlobalData(CSerializer& block);
-  void applySystemData(CSerializer& block);
+  // Apply a block only when all of it decodes, so a damaged file changes nothing. True when
+  // applied.
+  bool applyGlobalData(const CMemory& block);
+  bool applySystemData(const CMemory& block);
 
   // --- Read-text record ----------------------------------------------------------------------
 
