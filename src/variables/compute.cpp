@@ -69,6 +69,10 @@ struct Token {
   // For an operand: the value, pointing into the store or the temporaries; null for a nested
   // level that failed.
   const CVariant* value = nullptr;
+  // The same value when it is a temporary. A temporary belongs to exactly one token, so an
+  // operation may overwrite its left operand's temporary with the result instead of making a
+  // new one; this keeps a long chain of concatenations linear in time and memory.
+  CVariant* temporary = nullptr;
 
   bool isOperator() const { return op != Operator::None; }
 };
@@ -117,9 +121,10 @@ class CCompute::CEvaluation {
   CEvaluation(CCompute& store, const std::string& expression)
       : m_store(store), m_text(expression.data()), m_end(expression.size()) {}
 
-  // Evaluates one level from the cursor; returns its value, or null when the level failed.
-  const CVariant* evaluateLevel(int depth) {
-    if (depth > kMaxNestingDepth) return nullptr;
+  // Evaluates one level from the cursor; returns its value as an operand token, whose value is
+  // null when the level failed.
+  Token evaluateLevel(int depth) {
+    if (depth > kMaxNestingDepth) return Token{};
     std::vector<Token> tokens;
     // Typical conditions fit without growing the list.
     tokens.reserve(16);
@@ -130,22 +135,22 @@ class CCompute::CEvaluation {
       if (isBlank(c)) {
         ++m_at;
       } else if (isDecimalDigit(c)) {
-        if (!scanNumber(tokens)) return nullptr;
+        if (!scanNumber(tokens)) return Token{};
       } else if (m_store.m_isQuote[c]) {
-        if (!scanText(tokens)) return nullptr;
+        if (!scanText(tokens)) return Token{};
       } else if (operatorAt(m_at, op, operatorLength)) {
-        tokens.push_back(Token{op, nullptr});
+        tokens.push_back(Token{op, nullptr, nullptr});
         m_at += operatorLength;
       } else if (c == '(') {
-        if (!canTakeOperand(tokens)) return nullptr;
+        if (!canTakeOperand(tokens)) return Token{};
         ++m_at;
-        tokens.push_back(Token{Operator::None, evaluateLevel(depth + 1)});
+        tokens.push_back(evaluateLevel(depth + 1));
       } else if (c == ')') {
         ++m_at;
         break;
       } else {
         bool endsLevel = false;
-        if (!scanName(depth, tokens, endsLevel)) return nullptr;
+        if (!scanName(depth, tokens, endsLevel)) return Token{};
         if (endsLevel) break;
       }
     }
@@ -159,11 +164,12 @@ class CCompute::CEvaluation {
     return tokens.empty() || tokens.back().isOperator();
   }
 
-  const CVariant* makeTemporary(std::int32_t number) {
-    return &m_store.m_temporaries.emplace_back(number);
+  static Token temporaryOperand(CVariant& value) { return Token{Operator::None, &value, &value}; }
+  Token makeTemporary(std::int32_t number) {
+    return temporaryOperand(m_store.m_temporaries.emplace_back(number));
   }
-  const CVariant* makeTemporary(std::string text) {
-    return &m_store.m_temporaries.emplace_back(std::move(text));
+  Token makeTemporary(std::string text) {
+    return temporaryOperand(m_store.m_temporaries.emplace_back(std::move(text)));
   }
 
   // Recognises the operator at `at`, looking at two characters.
@@ -262,7 +268,7 @@ class CCompute::CEvaluation {
         tokens.pop_back();
       }
     }
-    tokens.push_back(Token{Operator::None, makeTemporary(number)});
+    tokens.push_back(makeTemporary(number));
     return true;
   }
 
@@ -293,7 +299,7 @@ class CCompute::CEvaluation {
     }
     if (!closed) return true;
     if (!canTakeOperand(tokens)) return false;
-    tokens.push_back(Token{Operator::None, makeTemporary(std::move(text))});
+    tokens.push_back(makeTemporary(std::move(text)));
     return true;
   }
 
@@ -319,9 +325,9 @@ class CCompute::CEvaluation {
       if (m_store.m_isQuote[c]) return false;
       if (c == '(') {
         ++m_at;
-        const CVariant* index = evaluateLevel(depth + 1);
-        if (index == nullptr) return false;
-        name += index->text();
+        const Token index = evaluateLevel(depth + 1);
+        if (index.value == nullptr) return false;
+        name += index.value->text();
         continue;
       }
       name.push_back(static_cast<char>(c));
@@ -335,22 +341,22 @@ class CCompute::CEvaluation {
       value = m_store.find(name);
       if (value == nullptr) return false;
     }
-    tokens.push_back(Token{Operator::None, value});
+    tokens.push_back(Token{Operator::None, value, nullptr});
     return true;
   }
 
-  const CVariant* reduce(std::vector<Token>& tokens) {
-    if (tokens.empty()) return nullptr;
+  Token reduce(std::vector<Token>& tokens) {
+    if (tokens.empty()) return Token{};
     for (const Token& token : tokens) {
-      if (!token.isOperator() && token.value == nullptr) return nullptr;
+      if (!token.isOperator() && token.value == nullptr) return Token{};
     }
     for (int group = 1; group <= kGroupCount; ++group) {
-      if (!reducePass(tokens, group)) return nullptr;
+      if (!reducePass(tokens, group)) return Token{};
     }
     // Only a leading "+" or "-" in front of something other than a number literal survives
     // the passes; such a level has no value.
-    if (tokens.front().isOperator()) return nullptr;
-    return tokens.front().value;
+    if (tokens.front().isOperator()) return Token{};
+    return tokens.front();
   }
 
   // One pass over the list, compacting it in place: the result of each operation replaces its
@@ -370,50 +376,64 @@ class CCompute::CEvaluation {
       }
       if (kept == 0 || tokens[kept - 1].isOperator()) return false;
       if (at + 1 >= tokens.size() || tokens[at + 1].isOperator()) return false;
-      const CVariant* result = apply(token.op, *tokens[kept - 1].value, *tokens[at + 1].value);
-      if (result == nullptr) return false;
-      tokens[kept - 1].value = result;
+      if (!apply(token.op, tokens[kept - 1], tokens[at + 1])) return false;
       ++at;
     }
     tokens.resize(kept);
     return true;
   }
 
-  // Integers are signed 32-bit and wrap on overflow (computed on unsigned bits).
-  const CVariant* apply(Operator op, const CVariant& left, const CVariant& right) {
+  // Integers are signed 32-bit and wrap on overflow (computed on unsigned bits). The result
+  // replaces the left operand; false when the operation fails.
+  bool apply(Operator op, Token& leftToken, const Token& rightToken) {
+    const CVariant& left = *leftToken.value;
+    const CVariant& right = *rightToken.value;
+    std::int32_t number = 0;
     switch (op) {
       case Operator::Multiply:
-        return makeTemporary(wrap(bits(left.getInt()) * bits(right.getInt())));
+        number = wrap(bits(left.getInt()) * bits(right.getInt()));
+        break;
       case Operator::Divide: {
         const std::int32_t divisor = right.getInt();
-        if (divisor == 0) return nullptr;
+        if (divisor == 0) return false;
         const std::int32_t dividend = left.getInt();
         // The one quotient that does not fit wraps like the other results: INT_MIN / -1 is
         // INT_MIN.
-        if (divisor == -1) return makeTemporary(wrap(0u - bits(dividend)));
-        return makeTemporary(dividend / divisor);
+        number = divisor == -1 ? wrap(0u - bits(dividend)) : dividend / divisor;
+        break;
       }
       case Operator::Remainder: {
         const std::int32_t divisor = right.getInt();
-        if (divisor == 0) return nullptr;
-        if (divisor == -1) return makeTemporary(0);
-        return makeTemporary(left.getInt() % divisor);
+        if (divisor == 0) return false;
+        number = divisor == -1 ? 0 : left.getInt() % divisor;
+        break;
       }
       case Operator::Add:
-        if (left.isNumeric() && right.isNumeric()) {
-          return makeTemporary(wrap(bits(left.getInt()) + bits(right.getInt())));
+        if (!left.isNumeric() || !right.isNumeric()) {
+          if (leftToken.temporary != nullptr) {
+            leftToken.temporary->appendText(right.text());
+          } else {
+            leftToken = makeTemporary(left.text() + right.text());
+          }
+          return true;
         }
-        return makeTemporary(left.text() + right.text());
+        number = wrap(bits(left.getInt()) + bits(right.getInt()));
+        break;
       case Operator::Subtract:
-        return makeTemporary(wrap(bits(left.getInt()) - bits(right.getInt())));
+        number = wrap(bits(left.getInt()) - bits(right.getInt()));
+        break;
       case Operator::Less:
-        return makeTemporary(left.getInt() < right.getInt() ? 1 : 0);
+        number = left.getInt() < right.getInt() ? 1 : 0;
+        break;
       case Operator::Greater:
-        return makeTemporary(left.getInt() > right.getInt() ? 1 : 0);
+        number = left.getInt() > right.getInt() ? 1 : 0;
+        break;
       case Operator::LessOrEqual:
-        return makeTemporary(left.getInt() <= right.getInt() ? 1 : 0);
+        number = left.getInt() <= right.getInt() ? 1 : 0;
+        break;
       case Operator::GreaterOrEqual:
-        return makeTemporary(left.getInt() >= right.getInt() ? 1 : 0);
+        number = left.getInt() >= right.getInt() ? 1 : 0;
+        break;
       case Operator::Equal:
       case Operator::NotEqual: {
         bool equal = false;
@@ -422,16 +442,24 @@ class CCompute::CEvaluation {
         } else {
           equal = left.text() == right.text();
         }
-        return makeTemporary((equal == (op == Operator::Equal)) ? 1 : 0);
+        number = (equal == (op == Operator::Equal)) ? 1 : 0;
+        break;
       }
       case Operator::And:
-        return makeTemporary(left.getInt() != 0 && right.getInt() != 0 ? 1 : 0);
-      case Operator::Or:
-        return makeTemporary(left.getInt() != 0 || right.getInt() != 0 ? 1 : 0);
-      case Operator::None:
+        number = left.getInt() != 0 && right.getInt() != 0 ? 1 : 0;
         break;
+      case Operator::Or:
+        number = left.getInt() != 0 || right.getInt() != 0 ? 1 : 0;
+        break;
+      case Operator::None:
+        return false;
     }
-    return nullptr;
+    if (leftToken.temporary != nullptr) {
+      leftToken.temporary->setInt(number);
+    } else {
+      leftToken = makeTemporary(number);
+    }
+    return true;
   }
 
   CCompute& m_store;
@@ -444,8 +472,8 @@ std::string CCompute::compute(const std::string& expression) {
   std::string result;
   {
     CEvaluation evaluation(*this, expression);
-    const CVariant* value = evaluation.evaluateLevel(0);
-    if (value != nullptr) result = value->getString();
+    const Token value = evaluation.evaluateLevel(0);
+    if (value.value != nullptr) result = value.value->getString();
   }
   m_temporaries.clear();
   return result;

@@ -84,10 +84,9 @@ static_assert(isSortedByName(), "the system function table must stay sorted by n
 SystemFunction findSystemFunction(const std::string& name) {
   auto first = std::begin(kSystemFunctions);
   auto last = std::end(kSystemFunctions);
-  auto found = std::lower_bound(first, last, std::string_view(name),
-                                [](const SystemFunctionEntry& entry, std::string_view key) {
-                                  return entry.name < key;
-                                });
+  auto found = std::lower_bound(
+      first, last, std::string_view(name),
+      [](const SystemFunctionEntry& entry, std::string_view key) { return entry.name < key; });
   if (found == last || found->name != name) return nullptr;
   return found->function;
 }

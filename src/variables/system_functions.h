@@ -19,8 +19,7 @@ class CSystemCall {
  public:
   using Parameters = std::map<std::string, std::string>;
 
-  CSystemCall(const Parameters& parameters, CVelmoraVariables& variables,
-              ISystemFunctionHost& host)
+  CSystemCall(const Parameters& parameters, CVelmoraVariables& variables, ISystemFunctionHost& host)
       : m_parameters(parameters), m_variables(variables), m_host(host) {}
 
   bool has(const std::string& key) const { return m_parameters.count(key) != 0; }

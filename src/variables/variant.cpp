@@ -55,6 +55,15 @@ void CVariant::setInt(std::int32_t number) {
   m_cacheValid = false;
 }
 
+void CVariant::appendText(const std::string& more) {
+  if (!m_isText) {
+    text();
+    m_isText = true;
+  }
+  m_text += more;
+  m_cacheValid = false;
+}
+
 bool CVariant::isNumeric() const {
   return !m_isText || isNumericText(m_text);
 }

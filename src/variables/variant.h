@@ -35,6 +35,10 @@ class CVariant {
   // isNumeric() and the integer equals `number`.
   virtual bool equalsInt(std::int32_t number) const;
 
+  // Makes the value the text of the value followed by `more` (in place, for the evaluator's
+  // concatenations).
+  void appendText(const std::string& more);
+
   // Reads the text without copying it; an integer is formatted (and cached) first.
   const std::string& text() const;
 

@@ -268,6 +268,20 @@ TEST_F(ComputeTest, WithoutQuoteCharactersTheApostropheIsAName) {
   EXPECT_NE(bare.find("'a'"), nullptr);
 }
 
+TEST_F(ComputeTest, LongConcatenationChainsStayLinear) {
+  // Each intermediate result is reused for the next step; copying it every time would need
+  // gigabytes for this chain.
+  store.setString("f.page", std::string(1000, 'x'));
+  std::string chain = "f.page";
+  for (int i = 0; i < 4000; ++i) chain += "+f.page";
+  EXPECT_EQ(store.compute(chain).size(), 4001u * 1000u);
+  EXPECT_EQ(store.getString("f.page").size(), 1000u);
+  // A literal on the left is a temporary too; the stored value on the right is untouched.
+  EXPECT_EQ(store.compute("'a'+f.name+f.name"), "aalicealice");
+  EXPECT_EQ(store.compute("f.name+f.name"), "alicealice");
+  EXPECT_EQ(store.getString("f.name"), "alice");
+}
+
 TEST_F(ComputeTest, OperandsAreNotChangedByEvaluation) {
   EXPECT_EQ(store.compute("f.count+f.count*f.count"), "12");
   EXPECT_EQ(store.getInt("f.count"), 3);
