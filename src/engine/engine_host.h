@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -15,6 +16,9 @@ class IEngineHost {
   // The seed of the engine's random generator: the wall-clock seconds in a windowed run, a
   // fixed number in a headless one so that runs repeat.
   virtual std::uint32_t randomSeed() { return 5489; }
+  // Wall-clock seconds since 1970-01-01 UTC for the var tag's date and unixtime; a headless run
+  // answers with virtual time so that runs repeat.
+  virtual std::int64_t unixTime() { return 0; }
   // True when no window exists: shell actions are only logged.
   virtual bool headless() const { return true; }
   virtual void setCaption(const std::string& /*utf8Title*/) {}
@@ -22,10 +26,19 @@ class IEngineHost {
   virtual void toggleMinimized() {}
   // A modal message box; the headless runner writes it to standard error.
   virtual void messageBox(const std::string& /*utf8Caption*/, const std::string& /*utf8Text*/) {}
-  // Opens an address already checked by the engine with the system's handler.
-  virtual void openAddress(const std::string& /*address*/) {}
+  // Opens an address already checked by the engine with the system's handler: `xdg-open`
+  // started without a shell.
+  virtual void openAddress(const std::string& address);
+  // The screen direction the device reports (0 where the window has no orientation).
+  virtual std::int32_t screenDirection() { return 0; }
   // Writes one line of debug mode 1 output (UTF-8, with its newline).
   virtual void writeConsole(const std::string& utf8Line);
+
+ private:
+  // Children started for addresses are reaped without waiting when the next address is
+  // opened, so opening an address never blocks the frame.
+  void reapFinishedChildren();
+  std::vector<int> m_startedChildren;
 };
 
 }  // namespace velmora

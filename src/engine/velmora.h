@@ -1,7 +1,21 @@
 // CVelmora: the engine object. It owns every game subsystem, the loaded scripts and the script
-// position, and the tag table through which each parsed block is executed. The members below
-// follow the order in which the engine builds them; subsystems that arrive later are marked by
-// comments where their members will go.
+// position, and the tag table through which each parsed block is executed.
+//
+// What lives where:
+//   velmora.cpp          construction, boot, random numbers, parameter helpers
+//   dispatch.cpp         executeBlock: "$" expansion, the trace, macros
+//   message_output.cpp   logMessage and its conversion of script text to UTF-8
+//   engine_tags.cpp      callnative, debug, debugprint, trophy, vibrate
+//   script_store.cpp     loadScript, the loaded scripts, debugreload
+//   flow_control.cpp     jump, call, return and the flow-control tags
+//   frame_update.cpp     the per-frame update and its execution states
+//   run_modes.cpp        states, auto mode, skipping, read tracking, handler records
+//   run_mode_tags.cpp    wait, @, automode, skip, hide, rclick, exec and the other tags of a frame
+//   handler_tags.cpp     the set-handler and delete-handler tags
+//   presentation.cpp     the calls into text, layers, sound, video and Lua that later parts fill
+//
+// The members follow the order in which the engine builds them; subsystems that arrive later are
+// marked by comments where their members go.
 #pragma once
 
 #include <cstdarg>
@@ -43,25 +57,6 @@ enum EExecutionState : std::int32_t {
   kStateFinished = 13,
 };
 
-// Key roles of the key configuration.
-enum EKeyRole : int {
-  kRoleDecide = 0,
-  kRoleRclickOpen = 1,
-  kRoleRclickLeave = 2,
-  kRoleHide = 3,
-  kRoleEndHide = 4,
-  kRoleBacklogOpen = 5,
-  kRoleBacklogClose = 6,
-  kRoleBacklogBack = 7,
-  kRoleBacklogForward = 8,
-  kRoleAutoModeOn = 9,
-  kRoleAutoStopByClick = 10,
-  kRoleAutoStop = 11,
-  kRoleCommandSkipOn = 12,
-  kRoleCommandSkipStop = 13,
-  kRoleControlSkip = 14,
-};
-
 // The stored event handler slots, in the order the engine keeps them.
 enum EHandlerSlot : int {
   kHandlerAutoModeIn = 0,
@@ -79,9 +74,6 @@ enum EHandlerSlot : int {
   kHandlerSlotCount,
 };
 
-// Script file name -> indexes of the blocks executed at least once.
-using ReadTextRecord = std::map<std::string, std::set<std::int32_t>>;
-
 class CVelmora {
  public:
   // The script position: file, next block, execution state and the wait record.
@@ -93,7 +85,7 @@ class CVelmora {
     std::string file;
     std::int32_t index = 0;
 
-    // Wait record, cleared whenever the state becomes running.
+    // Wait record, cleared whenever the state becomes running (inputWait by hideGlyph).
     std::int64_t deadline = 0;
     bool waitText = false;
     bool waitScenario2 = false;
@@ -109,15 +101,48 @@ class CVelmora {
     std::int32_t state = kStateRunning;
     std::int32_t previousState = kStateRunning;
 
-    void clearWaits();
+    // Field ids of the saved position.
+    static constexpr std::uint32_t kFieldState = 1;
+    static constexpr std::uint32_t kFieldPreviousState = 2;
+    static constexpr std::uint32_t kFieldFile = 3;
+    static constexpr std::uint32_t kFieldIndex = 4;
+    static constexpr std::uint32_t kFieldDeadline = 5;
+    static constexpr std::uint32_t kFieldPendingTags = 6;
+    static constexpr std::uint32_t kFieldInputWait = 7;
+    static constexpr std::uint32_t kFieldCarriedTag = 8;
 
-    // Field layout shared with the save files.
+    // A timed or text wait is saved as running and a temporary state as the state it
+    // interrupted; the deadline is never written.
     void save(CSerializer& serializer) const override;
     void load(CSerializer& serializer) override;
   };
 
+  // The run-mode members, all saved with the game.
+  struct SRunModes {
+    bool autoModeAllowed = false;
+    bool stopByClick = true;
+    bool stopByStop = true;
+    std::vector<std::string> syncSe;
+    // Message layer name -> indicator layer shown while auto mode is on.
+    std::map<std::string, std::string> autoModeLayer;
+    bool skipAllowed = true;
+    bool skipUnread = false;
+    bool readTracking = true;
+    bool hideAllowed = true;
+    std::set<std::string> hideLayers;
+    bool rclickAllowed = true;
+    std::string rclickFile = "rclick.iet";
+    bool pendingRclick = false;
+    bool pendingHide = false;
+    bool pendingBacklog = false;
+  };
+
+  // A script that never waits gives the frame back after this many blocks and goes on in the
+  // next frame, so no script can hang the window.
+  static constexpr int kMaxStepsPerFrame = 100000;
+
   // Builds every member and registers the tags of every subsystem. `host` is the seam to the
-  // window, the shell and the clock; null means a host that does nothing.
+  // window, the shell and the clock; null means a headless host that does nothing.
   explicit CVelmora(CInput& input, IEngineHost* host = nullptr);
   ~CVelmora();
   CVelmora(const CVelmora&) = delete;
@@ -129,9 +154,10 @@ class CVelmora {
   // The per-frame entry; `frameMs` is the frame time in milliseconds.
   void update(std::uint32_t frameMs);
   bool finished() const { return m_caret.state == kStateFinished; }
-  // The player closed the window while the engine was running: autosave and system data.
+  // The window is being destroyed: unless the engine finished, the autosave when it is enabled,
+  // then the global and system data.
   void onWindowClosed();
-  // 0 close, 1 maximise, 2 minimise. True when a handler took the button over.
+  // 0 close, 1 maximise or Alt+Enter, 2 minimise. True when a handler took the button over.
   bool windowButton(int code);
 
   CVelmoraVariables& variables() { return m_variables; }
@@ -141,13 +167,15 @@ class CVelmora {
   CVelmoraKeyConfig& keyConfig() { return *m_keyConfig; }
   IEngineHost& host() { return *m_host; }
 
-  // Dispatch: expands "$" parameters, traces, and calls the handler or the macro.
+  // --- Dispatch and messages -------------------------------------------------------------------
+
+  // Expands "$" parameters, traces, and calls the handler or the macro.
   void executeBlock(const CScriptBlock& block, bool replay);
 
-  // Message output with its level; the text is formatted like printf.
+  // Message output with its level; the text is formatted like printf. Texts passed with %s may
+  // be script text in the script's character set: they are converted to UTF-8 for output.
   void logMessage(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  void logMessageV(int level, const char* format, va_list arguments);
-  // "%s(%d): [%s] text" with the current file, the block's line and its name.
+  // "%s(%d): [%s] text" with the current file, the executing block's line and the tag name.
   void logTagError(const CScriptBlock& block, const char* text);
   int debugMode() const { return m_debugMode; }
   int debugLevel() const { return m_debugLevel; }
@@ -155,54 +183,74 @@ class CVelmora {
   void setDebugLevel(int level) { m_debugLevel = level; }
   // The text collected for the debug link in debug mode 2.
   std::string& debugText() { return m_debugText; }
+  // The debugger's run-to-line request (0: none).
+  std::int32_t runToLine() const { return m_runToLine; }
+  void setRunToLine(std::int32_t line) { m_runToLine = line; }
 
   std::string scriptFileName() const { return m_caret.file; }
   // The line of the block being executed.
   std::int32_t currentLine() const { return m_currentLine; }
-  // MT19937 output modulo 65536.
+  // The next MT19937 output modulo 65536.
   std::uint32_t drawRandom();
   void seedRandom(std::uint32_t seed) { m_random.seed(seed); }
   // 2 for UTF-8 scripts, 0 for Shift_JIS.
   int charset() const { return m_charset; }
 
-  // Parameter helpers: presence, text (empty when absent), integer as atoi (0 when absent),
-  // boolean ("0" is off, any other text, absent included, is on).
+  // Parameter helpers: presence, text (empty when absent), integer as atoi (`fallback` when
+  // absent), boolean ("0" is off, any other text is on, absent is `fallback`).
   static bool hasParam(const CScriptBlock& block, const std::string& key) { return block.has(key); }
   static std::string paramText(const CScriptBlock& block, const std::string& key);
   static std::int32_t paramInt(const CScriptBlock& block, const std::string& key,
                                std::int32_t fallback = 0);
-  static bool paramBool(const CScriptBlock& block, const std::string& key);
+  static bool paramBool(const CScriptBlock& block, const std::string& key, bool fallback = true);
+  // atoi without its undefined behaviour: digits after optional space and sign, clamped.
+  static std::int32_t toInt(const std::string& text);
 
-  // Script store and flow control.
+  // --- Scripts and flow control -----------------------------------------------------------------
+
+  // On success (false) `name` holds the name the script is stored under.
   bool loadScript(std::string& name);
   bool jump(const std::string& file, const std::string& label);
   bool call(const std::string& file, const std::string& label);
+  // True when the call stack is empty.
   bool returnFromCall();
+  // The blocks of a loaded script, or null.
   const std::vector<CScriptBlock>* scriptBlocks(const std::string& file) const;
-  void discardScripts();
+  // Deletes every loaded script, then reloads the files of the call stack and the position.
+  void reloadScripts();
   std::vector<std::string>& macroFiles() { return m_macroFiles; }
   CCaret& caret() { return m_caret; }
   const CCaret& caret() const { return m_caret; }
   std::vector<CCaret>& callStack() { return m_callStack; }
-  ReadTextRecord& readTextRecord() { return m_readText; }
 
-  // Execution state.
+  // --- Execution state ------------------------------------------------------------------------
+
   std::int32_t state() const { return m_caret.state; }
   void setState(std::int32_t code);
   void restorePreviousState();
   void endTemporaryState();
   std::int64_t frameTime() const { return m_frameTime; }
+  // Sets the position's deadline to `time`. A deadline is "set" when non-zero, so a computed
+  // time of exactly 0 is moved one millisecond earlier to keep the wait finite.
+  void setDeadline(std::int64_t time);
   void addPostFrameTask(std::function<void()> task) { m_postFrameTasks.push_back(std::move(task)); }
 
-  // Event handlers.
+  // --- Event handlers -------------------------------------------------------------------------
+
+  // True when the record is empty or its place cannot be found.
   bool fireHandler(const CScriptBlock& record);
+  // Kind 0 or 1; a once-per-frame event of a kind already posted this frame is dropped.
   void postEvent(int kind, bool oncePerFrame, const CScriptBlock& record);
   CScriptBlock& handlerSlot(EHandlerSlot slot) { return m_handlers[slot]; }
   std::map<std::int32_t, CScriptBlock>& keyHandlers(bool repeat) {
     return repeat ? m_repeatKeyHandlers : m_keyHandlers;
   }
+  // Sound-finish records by sound-effect channel name ("" for the music player), kept until
+  // the sound players take them over.
+  std::map<std::string, CScriptBlock>& soundFinishHandlers() { return m_soundFinishHandlers; }
 
-  // Run modes.
+  // --- Run modes ------------------------------------------------------------------------------
+
   void setAutoMode(bool on, bool force);
   void setCommandSkip(bool on, bool force);
   void setControlSkip(bool on, bool force);
@@ -211,32 +259,77 @@ class CVelmora {
   bool commandSkip() const { return m_commandSkip; }
   bool controlSkip() const { return m_controlSkip; }
   bool inRclick() const { return m_inRclick; }
+  std::int32_t rclickDepth() const { return m_rclickDepth; }
+  SRunModes& runModes() { return m_runModes; }
   std::int32_t autosaveSetting() const { return m_autosave; }
   void setAutosaveSetting(std::int32_t value) { m_autosave = value; }
 
-  // The run-mode members saved with the game.
-  struct SRunModes {
-    bool autoModeAllowed = false;
-    bool stopByClick = true;
-    bool stopByStop = true;
-    std::vector<std::string> syncSe;
-    std::map<std::string, std::string> autoModeLayer;
-    bool skipAllowed = true;
-    bool skipUnread = false;
-    bool readTracking = true;
-    bool hideAllowed = true;
-    std::vector<std::string> hideLayers;
-    bool rclickAllowed = true;
-    std::string rclickFile = "rclick.iet";
-    bool pendingRclick = false;
-    bool pendingHide = false;
-    bool pendingBacklog = false;
-  };
-  SRunModes& runModes() { return m_runModes; }
+  // --- Calls into later subsystems --------------------------------------------------------------
+  // The text, layer, sound, video, HTTP and Lua parts complete these; until then they do what a
+  // game without those parts would see (text is always fully shown, nothing plays).
+
+  // The current message layer starts showing its new characters (the "in" transitions, none
+  // while skipping unless `evenWhileSkipping`).
+  void revealNewText(bool evenWhileSkipping = false);
+  void showGlyph();
+  void hideGlyph();
+  bool messageLayerInTransitionDone();
+  bool messageLayerOutTransitionDone();
+  void finishMessageLayerInTransitions();
+  std::string currentMessageLayerName() const { return m_currentMessageLayer; }
+  void hideMessageLayers();
+  void showMessageLayers();
+  void setLayerVisible(const std::string& layerName, bool visible);
+  // Channel number of a sound-effect channel name, -1 when unknown.
+  std::int32_t soundChannelNumber(const std::string& name);
+  bool soundChannelPlaying(std::int32_t channel);
+  bool videoLayerPlaying(const std::string& layerName);
+  bool backlogAllowed();
+  bool backlogHasContent();
+  // The backlog layer, told whether the scroll roles triggered, asks to close.
+  bool backlogAsksToClose(bool scrollBack, bool scrollForward);
+  bool fullWindowVideoPlaying();
+  // The skip setting of the playing video: 0 none, 1 decide role or skipping, 2 role 1.
+  std::int32_t videoSkipSetting();
+  void stopVideo();
+  bool httpRequestDone();
+  void cancelHttpRequest();
+  // The Lua hook points; empty names do nothing. True when the tag filter took the block.
+  bool luaTagFilter(const CScriptBlock& block);
+  void callLuaHook(std::string& functionName, const char* hookName);
 
  private:
-  // (declared in the implementation files)
-  struct SImpl;
+  friend void registerEngineTags(CTagTable& tags);
+  friend void registerFlowTags(CTagTable& tags);
+  friend void registerRunModeTags(CTagTable& tags);
+  friend void registerHandlerTags(CTagTable& tags);
+
+  // What the frame loop does after one step.
+  enum class EStep { Continue, Leave, Return };
+
+  void setDefaultKeys();
+  void setBootVariables();
+  void logParserMessages(const std::string& file, const std::vector<std::string>& messages);
+  void traceBlock(const CScriptBlock& written, const CScriptBlock& expanded);
+  bool callMacro(const CScriptBlock& block);
+  // One pass of the frame loop, dispatched on the state.
+  EStep step();
+  EStep stepRunning();
+  EStep afterTag() const;
+  // The waiting states 1, 3 and 4.
+  EStep stepWaiting();
+  // Ending the temporary states the way their own keys end them.
+  void endHidden();
+  void closeBacklog();
+  void finishResetFade();
+  void reloadScriptsForDebugging();
+  // Applies read tracking to the block about to run; true when a handler moved the position.
+  bool applyReadTracking();
+  bool roleTriggered(int role);
+  bool roleHeld(int role);
+  // Fires a record and tells whether it moved the script position.
+  bool fireAndMoved(const CScriptBlock& record);
+  void saveAutosave(bool withBacklog);
 
   // 1. Renderer host (a later issue).
   // 2. Once-per-frame event flags and run-mode flags.
@@ -267,12 +360,11 @@ class CVelmora {
   std::mt19937 m_random;
   // 12. Character set of scripts.
   int m_charset = 0;
-  // 13. Loaded scripts, label tables, macro files, the read-text record.
+  // 13. Loaded scripts, label tables and macro files (the read-text record is in the save data).
   std::map<std::string, std::vector<CScriptBlock>> m_scripts;
   std::map<std::string, std::map<std::string, std::int32_t>> m_labels;
   std::vector<std::string> m_macroFiles;
-  ReadTextRecord m_readText;
-  // 14. Read tracking is part of the run modes above.
+  // 14. Read tracking: the already-read status mirrored in s.status.alreadyread.
   // 15. Script position and call stack.
   CCaret m_caret;
   std::vector<CCaret> m_callStack;
@@ -284,14 +376,18 @@ class CVelmora {
   int m_debugLevel = 0;
   std::string m_debugText;
   std::int32_t m_runToLine = 0;
-  // 18. Message-layer members (a later issue). 19. Root layer (a later issue).
+  bool m_reportedRunaway = false;
+  // 18. Message-layer members (a later issue); the current layer's name.
+  std::string m_currentMessageLayer;
+  // 19. Root layer (a later issue).
   // 20. The stored handler records.
   CScriptBlock m_handlers[kHandlerSlotCount];
   std::map<std::int32_t, CScriptBlock> m_keyHandlers;
   std::map<std::int32_t, CScriptBlock> m_repeatKeyHandlers;
+  std::map<std::string, CScriptBlock> m_soundFinishHandlers;
   std::deque<CScriptBlock> m_deferredHandlers;
   std::int32_t m_screenDirection = 0;
-  // 21. Sound (a later issue).
+  // 21. Sound loaders and managers (a later issue).
   // 22. Lua hook names.
   std::string m_onEnterFrame;
   std::string m_onClickWaitIn;
@@ -302,5 +398,11 @@ class CVelmora {
   std::unique_ptr<IEngineHost> m_ownedHost;
   IEngineHost* m_host = nullptr;
 };
+
+// Tag registration of the engine's own tag families.
+void registerEngineTags(CTagTable& tags);
+void registerFlowTags(CTagTable& tags);
+void registerRunModeTags(CTagTable& tags);
+void registerHandlerTags(CTagTable& tags);
 
 }  // namespace velmora

@@ -1,0 +1,106 @@
+// The dispatcher: every parsed block, whether read from a script, forwarded by `tag`, replayed
+// by a load or sent by Lua, is executed here.
+#include "engine/velmora.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char kInternalMarker = '\x0B';
+
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// Parameters whose values are secrets: the trace shows them as "***".
+bool isSecret(const CScriptBlock& block, const std::string& key) {
+  if (key == "pass") return true;
+  if (block.name == "var" && key == "key" && block.get("system") == "hmac_sha1_base64") return true;
+  return (block.name == "httpget" || block.name == "httppost") && startsWith(key, "header_value");
+}
+
+// Keeps the line of the executing block for messages, and gives the outer block its line back
+// when a nested execution (`tag`, a handler) ends.
+class CLineScope {
+ public:
+  CLineScope(std::int32_t& line, std::int32_t blockLine) : m_line(line), m_saved(line) {
+    m_line = blockLine;
+  }
+  ~CLineScope() { m_line = m_saved; }
+  CLineScope(const CLineScope&) = delete;
+  CLineScope& operator=(const CLineScope&) = delete;
+
+ private:
+  std::int32_t& m_line;
+  std::int32_t m_saved;
+};
+
+}  // namespace
+
+void CVelmora::executeBlock(const CScriptBlock& written, bool replay) {
+  if (written.name.empty()) return;
+  CLineScope lineScope(m_currentLine, written.line);
+
+  // A value that begins with n dollar signs is evaluated n times: "$$f.name" evaluates f.name
+  // and then evaluates its value again.
+  CScriptBlock block = written;
+  for (auto& [key, value] : block.parameters) {
+    std::size_t dollars = 0;
+    while (dollars < value.size() && value[dollars] == '$') ++dollars;
+    if (dollars == 0) continue;
+    std::string result = value.substr(dollars);
+    for (std::size_t i = 0; i < dollars; ++i) result = m_variables.compute(result);
+    value = std::move(result);
+  }
+
+  if (m_debugMode != 0 && !replay && block.name[0] != kInternalMarker) traceBlock(written, block);
+  if (m_runToLine != 0 && block.line >= m_runToLine) m_runToLine = 0;
+
+  if (!replay && block.line != -1 && luaTagFilter(block)) return;
+
+  if (const TagHandler* handler = m_tags.find(block.name)) {
+    (*handler)(*this, block, replay);
+    return;
+  }
+  if (callMacro(block)) return;
+  logMessage(1, "%s(%d): [%s] 未知のタグ、または未定義のマクロです。", m_caret.file.c_str(),
+             block.line, block.name.c_str());
+}
+
+void CVelmora::traceBlock(const CScriptBlock& written, const CScriptBlock& expanded) {
+  std::string parameters;
+  for (const auto& [key, value] : written.parameters) {
+    if (!key.empty() && key[0] == kInternalMarker) continue;
+    const bool secret = isSecret(expanded, key);
+    parameters += ' ';
+    parameters += key;
+    parameters += "=\"";
+    parameters += secret ? "***" : value;
+    parameters += '"';
+    if (!value.empty() && value[0] == '$') {
+      parameters += '(';
+      parameters += secret ? "***" : expanded.get(key);
+      parameters += ')';
+    }
+  }
+  if (written.line < 1)
+    logMessage(3, "%s%s", written.name.c_str(), parameters.c_str());
+  else
+    logMessage(3, "%s(%d): %s%s", m_caret.file.c_str(), written.line, written.name.c_str(),
+               parameters.c_str());
+}
+
+bool CVelmora::callMacro(const CScriptBlock& block) {
+  // A copy: the macro may add or remove macro files while it runs.
+  const std::vector<std::string> files = m_macroFiles;
+  for (const std::string& file : files) {
+    if (call(file, block.name)) continue;
+    if (CVelmoraVariables* frame = m_variables.currentLocalFrame()) {
+      for (const auto& [key, value] : block.parameters) frame->setString(key, value);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+// The tags that belong to the engine itself: callnative, debug, debugprint, trophy, vibrate.
+#include <dlfcn.h>
+
+#include "app/config/dynamic_variables.h"
+#include "engine/velmora.h"
+
+namespace velmora {
+
+namespace {
+
+using NativeFunction = const char* (*)(const char*);
+using NativeDelete = void (*)(const char*);
+
+// A module is named by a bare file name, so a script can only load libraries shipped in the
+// game directory itself, never one elsewhere on the machine.
+bool isBareModuleName(const std::string& module) {
+  return !module.empty() && module.find('/') == std::string::npos &&
+         module.find('\\') == std::string::npos && module.find("..") == std::string::npos;
+}
+
+// Loads the module, calls the method with the parameter and returns its text. The text is kept
+// only when the module also exports "Delete" to free it; without it the module's memory rules
+// are unknown and the result is empty.
+std::string callNativeModule(const std::string& path, const std::string& method,
+                             const std::string& parameter) {
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) return {};
+  std::string result;
+  auto function = reinterpret_cast<NativeFunction>(::dlsym(module, method.c_str()));
+  if (function != nullptr) {
+    const char* text = function(parameter.c_str());
+    auto release = reinterpret_cast<NativeDelete>(::dlsym(module, "Delete"));
+    if (text != nullptr && release != nullptr) {
+      result = text;
+      release(text);
+    }
+  }
+  ::dlclose(module);
+  return result;
+}
+
+void tagCallNative(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  const std::string module = block.get("module");
+  std::string result;
+  if (!isBareModuleName(module)) {
+    engine.logTagError(block, "moduleパラメータが不正です。");
+  } else {
+    std::string path = settings().getString("GameDataPath") + "/" + module;
+    if (module.find('.') == std::string::npos) path += ".so";
+    result = callNativeModule(path, block.get("method"), block.get("param"));
+  }
+  const std::string target = block.get("result");
+  if (!target.empty()) engine.variables().setString(target, result);
+}
+
+void tagDebug(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  if (block.has("mode")) engine.setDebugMode(CVelmora::paramInt(block, "mode"));
+  if (block.has("level")) engine.setDebugLevel(CVelmora::paramInt(block, "level"));
+  // FIXME: debug mode 2 creates the process link "Velmora_Debug" once the link exists.
+}
+
+void tagDebugPrint(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.logMessage(CVelmora::paramInt(block, "level", 0), "%s(%d): %s %s",
+                    engine.scriptFileName().c_str(), block.line, block.name.c_str(),
+                    block.get("data").c_str());
+}
+
+void tagAccepted(CVelmora&, const CScriptBlock&, bool) {}
+
+}  // namespace
+
+void registerEngineTags(CTagTable& tags) {
+  tags.add("callnative", tagCallNative);
+  tags.add("debug", tagDebug);
+  tags.add("debugprint", tagDebugPrint);
+  tags.add("trophy", tagAccepted);
+  tags.add("vibrate", tagAccepted);
+}
+
+}  // namespace velmora

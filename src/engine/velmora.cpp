@@ -1,0 +1,182 @@
+#include "engine/velmora.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/config/dynamic_variables.h"
+#include "app/input/input.h"
+#include "engine/file_tags.h"
+#include "engine/save_data.h"
+#include "engine/var_tags.h"
+#include "engine/velmora_key_config.h"
+
+namespace velmora {
+
+namespace {
+
+// The engine's version numbers as scripts read them.
+constexpr std::int32_t kEngineVersion = 1912;
+constexpr std::int32_t kMinimumSupportVersion = 1103;
+constexpr std::int32_t kSaveDataVersion = 1000;
+constexpr const char* kEngineBanner = "Velmora engine revision 1912 (C) The Velmora developers";
+
+// The build time in the form "Sat Mar  7 13:48:02 2015". The compiler gives the date as
+// "Mar  7 2015" without a weekday, so the weekday is computed from the date.
+std::string buildDate() {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  const std::string date = __DATE__;  // "Mmm dd yyyy"
+  const std::string time = __TIME__;  // "hh:mm:ss"
+  int month = 1;
+  for (int i = 0; i < 12; ++i)
+    if (date.compare(0, 3, kMonths[i]) == 0) month = i + 1;
+  const int day = std::atoi(date.substr(4, 2).c_str());
+  const int year = std::atoi(date.substr(7).c_str());
+  // Sakamoto's method: the day of the week of a Gregorian date, 0 = Sunday.
+  static const int kOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  const int y = month < 3 ? year - 1 : year;
+  const int weekday = (y + y / 4 - y / 100 + y / 400 + kOffsets[month - 1] + day) % 7;
+  return std::string(kWeekdays[weekday]) + " " + date.substr(0, 6) + " " + time + " " +
+         date.substr(7);
+}
+
+}  // namespace
+
+CVelmora::CVelmora(CInput& input, IEngineHost* host)
+    : m_input(input),
+      m_keyConfig(std::make_unique<CVelmoraKeyConfig>(input)),
+      m_saveData(
+          std::make_unique<CSaveData>([this]() -> CVelmoraVariables& { return m_variables; })) {
+  if (host == nullptr) {
+    m_ownedHost = std::make_unique<IEngineHost>();
+    host = m_ownedHost.get();
+  }
+  m_host = host;
+  m_random.seed(m_host->randomSeed());
+  m_variables.addQuoteCharacter('\'');
+
+  registerEngineTags(m_tags);
+  registerFlowTags(m_tags);
+  registerRunModeTags(m_tags);
+  registerHandlerTags(m_tags);
+  registerVarTags(m_tags);
+  registerFileTags(m_tags);
+}
+
+CVelmora::~CVelmora() {
+  // FIXME: send "EXIT" over the process link once the debug link exists.
+  m_scripts.clear();
+  m_labels.clear();
+}
+
+bool CVelmora::boot() {
+  std::string bootScript = settings().getString("ini.Boot");
+  if (bootScript.empty()) bootScript = "main.iet";
+
+  std::string charsetName = settings().getString("ini.Charset");
+  std::transform(charsetName.begin(), charsetName.end(), charsetName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  m_charset = charsetName == "utf-8" ? CCompute::kUtf8 : CCompute::kShiftJis;
+  m_variables.setCharacterEncoding(m_charset);
+
+  // Every run mode returns to its start value without firing the handlers of the game that is
+  // being left behind.
+  hideGlyph();
+  m_runModes = SRunModes{};
+  m_runModes.autoModeAllowed = false;
+  m_autoMode = false;
+  m_commandSkip = false;
+  m_controlSkip = false;
+  m_alreadyReadStatus = false;
+  while (m_variables.localFrameCount() > 0) m_variables.popLocalFrame();
+  m_variables.erase("");
+
+  m_macroFiles.assign({"macro.iet"});
+
+  m_caret = CCaret();
+  m_callStack.clear();
+  m_inRclick = false;
+  m_rclickDepth = 0;
+  m_autosave = 0;
+  m_runToLine = 0;
+
+  m_debugMode = settings().getInt("ini.DebugMode");
+  m_debugLevel = settings().getInt("ini.DebugLevel");
+
+  // FIXME: the message-layer members, the root layer and the sound managers are reset here
+  // once those parts exist.
+  m_currentMessageLayer.clear();
+  for (auto& record : m_handlers) record = CScriptBlock();
+  m_keyHandlers.clear();
+  m_repeatKeyHandlers.clear();
+  m_soundFinishHandlers.clear();
+  m_deferredHandlers.clear();
+  m_onEnterFrame.clear();
+  m_onClickWaitIn.clear();
+  m_onClickWaitOut.clear();
+
+  m_variables.setInt("s.bgmvol", 1000);
+  m_variables.setInt("s.sevol", 1000);
+  m_variables.setInt("s.automodewait", 1000);
+
+  m_saveData->loadSystemData();
+  setBootVariables();
+  m_saveData->clearRecords();
+
+  // FIXME: start the debug server when ini.DebugServer lies in 1024..49151, once it exists.
+
+  if (loadScript(bootScript)) return true;
+  m_caret = CCaret(bootScript, 0);
+  return false;
+}
+
+void CVelmora::setBootVariables() {
+  m_variables.setInt("s.engineversion", kEngineVersion);
+  m_variables.setInt("s.minimumsupportversion", kMinimumSupportVersion);
+  m_variables.setInt("s.savedataversion", kSaveDataVersion);
+  m_variables.setString("s.datapath", settings().getString("GameDataPath"));
+  m_variables.setString("s.savepath", settings().getString("SaveDataPath"));
+  m_variables.setString("s.copyright", kEngineBanner);
+  m_variables.setInt("s.status.automode", 0);
+  m_variables.setInt("s.status.commandskip", 0);
+  m_variables.setInt("s.status.controlskip", 0);
+  m_variables.setInt("s.status.alreadyread", 0);
+  m_variables.setString("s.builddate", buildDate());
+}
+
+std::uint32_t CVelmora::drawRandom() {
+  return static_cast<std::uint32_t>(m_random() % 65536u);
+}
+
+std::int32_t CVelmora::toInt(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 0x80000000LL) value = 0x80000000LL;
+  }
+  if (negative) value = -value;
+  value = std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX);
+  return static_cast<std::int32_t>(value);
+}
+
+std::string CVelmora::paramText(const CScriptBlock& block, const std::string& key) {
+  return block.get(key);
+}
+
+std::int32_t CVelmora::paramInt(const CScriptBlock& block, const std::string& key,
+                                std::int32_t fallback) {
+  auto found = block.parameters.find(key);
+  return found == block.parameters.end() ? fallback : toInt(found->second);
+}
+
+bool CVelmora::paramBool(const CScriptBlock& block, const std::string& key, bool fallback) {
+  auto found = block.parameters.find(key);
+  return found == block.parameters.end() ? fallback : found->second != "0";
+}
+
+}  // namespace velmora
