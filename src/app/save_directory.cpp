@@ -29,18 +29,32 @@ std::string saveFolderName(const std::string& gameId, const std::string& gameDat
   return name;
 }
 
+namespace {
+
+// $XDG_DATA_HOME/velmora/<game id>, or empty when the user has no data directory.
+std::string perUserGameDirectory(const CSaveDirectoryInputs& inputs) {
+  if (inputs.user.dataHome.empty()) return std::string();
+  return inputs.user.dataHome + "/velmora/" + saveFolderName(inputs.gameId, inputs.gameDataPath);
+}
+
+}  // namespace
+
 CSaveDirectoryChoice chooseSaveDirectory(const CSaveDirectoryInputs& inputs) {
   if (inputs.savePath.empty()) {
-    if (inputs.gameDirectoryWritable || inputs.user.dataHome.empty()) {
-      return {inputs.gameDataPath, false};
-    }
-    return {inputs.user.dataHome + "/velmora/" + saveFolderName(inputs.gameId, inputs.gameDataPath),
-            true};
+    const std::string perUser = perUserGameDirectory(inputs);
+    if (inputs.gameDirectoryWritable || perUser.empty()) return {inputs.gameDataPath, false};
+    return {perUser, true};
   }
   // Game data written for the engine's original platform separates levels with "\".
   const std::string relative = toDiskSeparators(inputs.savePath);
   if (inputs.savePathCsidl < 0) return {inputs.gameDataPath + "/" + relative, true};
-  return {specialFolderPath(inputs.savePathCsidl, inputs.user) + "/" + relative, true};
+  std::string folder = specialFolderPath(inputs.savePathCsidl, inputs.user);
+  // A folder number this platform has no counterpart for would leave an empty folder path and
+  // put the saves at the root of the file system; the game's own per-user data directory
+  // stands in for it instead.
+  if (folder.empty()) folder = perUserGameDirectory(inputs);
+  if (folder.empty()) folder = inputs.gameDataPath;
+  return {folder + "/" + relative, true};
 }
 
 void resolveSaveDirectory(CDynamicVariables& store) {
