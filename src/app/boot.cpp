@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "app/configuration.h"
 #include "app/game_directory.h"
 #include "app/pack_path.h"
+#include "app/platform/headless/headless_options.h"
+#include "app/platform/headless/headless_runner.h"
 #include "app/save_directory.h"
 #include "app/startup_messages.h"
 #include "files/archive_index.h"
@@ -34,8 +37,32 @@ bool screenSaverEndsRun(const CDynamicVariables& store, const StringMap& argumen
   return true;
 }
 
+// The directory the program was started in, before step 4 leaves it for the game directory.
+std::string currentDirectory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (std::size_t{1} << 20)) return "";
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+// Reads the headless switches and runs the game without a window. Returns the exit code.
+int startHeadless(const StringMap& arguments, const std::string& startDirectory) {
+  SHeadlessOptions options;
+  std::string error;
+  if (parseHeadlessOptions(arguments, startDirectory, options, error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  return runHeadless(options, startDirectory);
+}
+
 // The boot sequence from the game directory on. Returns the exit code.
 int startUp(CDynamicVariables& store, const StringMap& arguments) {
+  // Paths a headless session names are relative to where the program was started.
+  const std::string startDirectory = currentDirectory();
   const std::string executable = store.getString("ApplicationPath");
   std::string executableDirectory = CFileName(executable, '/').directory();
   if (executableDirectory.empty()) executableDirectory = "/";
@@ -71,6 +98,9 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
     std::fwrite(dump.data(), 1, dump.size(), stdout);
     return 0;
   }
+
+  // Steps 9 to 13 without a window: the engine runs on the virtual clock.
+  if (wantsHeadless(arguments)) return startHeadless(arguments, startDirectory);
 
   // FIXME: the game window and the engine (steps 9 to 13) come next; until then the run shows
   // what it would start.
