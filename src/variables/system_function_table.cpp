@@ -11,7 +11,12 @@ namespace velmora {
 
 const std::string CSystemCall::kEmpty;
 
-const std::string& CSystemCall::text(const std::string& key, const std::string& fallback) const {
+const std::string& CSystemCall::text(const std::string& key) const {
+  auto found = m_parameters.find(key);
+  return found == m_parameters.end() ? kEmpty : found->second;
+}
+
+std::string CSystemCall::text(const std::string& key, const std::string& fallback) const {
   auto found = m_parameters.find(key);
   return found == m_parameters.end() ? fallback : found->second;
 }

@@ -23,8 +23,11 @@ class CSystemCall {
       : m_parameters(parameters), m_variables(variables), m_host(host) {}
 
   bool has(const std::string& key) const { return m_parameters.count(key) != 0; }
-  // The parameter's text, or `fallback` when the tag does not have it.
-  const std::string& text(const std::string& key, const std::string& fallback = kEmpty) const;
+  // The parameter's text; empty when the tag does not have it.
+  const std::string& text(const std::string& key) const;
+  // The parameter's text, or `fallback` when the tag does not have it. A copy, so that a
+  // temporary fallback cannot leave a dangling reference behind.
+  std::string text(const std::string& key, const std::string& fallback) const;
   // The parameter's integer value, read like a variable's text (CVariant::getInt); 0 when absent.
   std::int32_t number(const std::string& key) const;
   // "on": present and not "0".

@@ -51,7 +51,7 @@ void systemSubstr(CSystemCall& call) {
 void systemImplode(CSystemCall& call) {
   if (!call.has("source")) return;
   const std::string& array = call.text("source");
-  const std::string& delimiter = call.text("delimiter", ",");
+  const std::string delimiter = call.text("delimiter", ",");
   const std::int32_t count = call.variables().getInt(array + ".size");
   std::string joined;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -63,11 +63,8 @@ void systemImplode(CSystemCall& call) {
 
 void systemExplode(CSystemCall& call) {
   if (!call.has("source")) return;
-  static const std::string kDefaultDelimiter = ",";
-  static const std::string kDefaultEscape = "\\";
   const std::vector<std::string> elements =
-      explodeText(call.text("source"), call.text("delimiter", kDefaultDelimiter),
-                  call.text("escape", kDefaultEscape));
+      explodeText(call.text("source"), call.text("delimiter", ","), call.text("escape", "\\"));
   call.setResult("size", toScriptInt(elements.size()));
   for (std::size_t i = 0; i < elements.size(); ++i) {
     call.setResult(std::to_string(i), elements[i]);

@@ -42,7 +42,10 @@ TEST_F(ConvertEncodingTest, ConvertsBetweenTheFourEncodings) {
       // Characters the destination lacks and bytes the source does not allow become "?".
       {"utf8", "euc", "x" + kUtf8CircledOne + "y", "x?y"},
       {"utf8", "jis", kUtf8A + kUtf8CircledOne + kUtf8A, "\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B"},
-      {"utf8", "sjis", "a\xFF" "b", "a?b"},
+      {"utf8", "sjis",
+       "a\xFF"
+       "b",
+       "a?b"},
       {"utf8", "sjis", "\xED\xA0\x80", "???"},
       {"sjis", "utf8", "\x82\x20", "? "},
       {"sjis", "utf8", "ab\x82", "ab?"},
@@ -60,9 +63,11 @@ TEST_F(ConvertEncodingTest, ReportsMissingAndUnknownEncodingsAndLeavesTheResult)
       "[var system=\"convert_encoding\"] "
       "変換元文字コード(from)または変換先文字コード(to)の指定がありません。";
   const std::string unknownTo =
-      "[var system=\"convert_encoding\"] 変換先文字コード(to)に未知の文字コードが指定されています。";
+      "[var system=\"convert_encoding\"] "
+      "変換先文字コード(to)に未知の文字コードが指定されています。";
   const std::string unknownFrom =
-      "[var system=\"convert_encoding\"] 変換元文字コード(from)に未知の文字コードが指定されています。";
+      "[var system=\"convert_encoding\"] "
+      "変換元文字コード(from)に未知の文字コードが指定されています。";
   const struct {
     CSystemCall::Parameters encodings;
     std::string message;
@@ -101,8 +106,8 @@ TEST_F(ConvertEncodingTest, ShortcutsConvertBetweenShiftJisAndUtf8) {
 }
 
 TEST(TextEncoding, Utf16LittleEndianRoundTrip) {
-  const std::string utf16 = convertTextEncoding("a" + kUtf8A, ETextEncoding::Utf8,
-                                                ETextEncoding::Utf16Le);
+  const std::string utf16 =
+      convertTextEncoding("a" + kUtf8A, ETextEncoding::Utf8, ETextEncoding::Utf16Le);
   EXPECT_EQ(utf16, std::string("a\0\x42\x30", 4));
   EXPECT_EQ(convertTextEncoding(utf16, ETextEncoding::Utf16Le, ETextEncoding::ShiftJis),
             "a" + kSjisA);
@@ -191,9 +196,15 @@ TEST(Base64, MatchesTheStandardVectors) {
     std::string bytes;
     const char* encoded;
   } cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},
-      {"foo", "Zm9v"},   {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="}, {std::string("\0", 1), "AA=="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFF\xFE", "//4="},
+      {std::string("\0", 1), "AA=="},
   };
   for (const auto& c : cases) EXPECT_EQ(base64Encode(c.bytes), c.encoded) << c.bytes;
 }

@@ -80,7 +80,7 @@ TEST(FileTimeFormat, ReplacesTheFirstOfEachTokenLongFormFirst) {
       // are tokens too.
       {"date: d", "4ate: d"},
       {"", ""},
-      {"no tokens", "no tokens"},
+      {"-- ::", "-- ::"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatDateTime(c.format, time), c.result) << c.format;
   EXPECT_EQ(formatDateTime("yy", CDateTime{2000, 1, 1, 0, 0, 0}), "00");

@@ -18,7 +18,8 @@ TEST_F(LengthAndFindTest, CountBytes) {
   const struct {
     std::string source;
     std::int32_t length;
-  } cases[] = {{"abc", 3}, {"", 0}, {"\x82\xA0", 2}, {"\xE3\x81\x82", 3}, {std::string(1, '\0'), 1}};
+  } cases[] = {
+      {"abc", 3}, {"", 0}, {"\x82\xA0", 2}, {"\xE3\x81\x82", 3}, {std::string(1, '\0'), 1}};
   for (const auto& c : cases) {
     run("length", {{"source", c.source}, {"name", "n"}});
     EXPECT_EQ(number("n"), c.length) << c.source;
@@ -33,7 +34,7 @@ TEST_F(LengthAndFindTest, FindGivesTheFirstByteOffsetOrMinusOne) {
     const char* string;
     std::int32_t offset;
   } cases[] = {
-      {"abcabc", "c", 2}, {"abcabc", "bc", 1}, {"abc", "x", -1}, {"abc", "", 0},
+      {"abcabc", "c", 2}, {"abcabc", "bc", 1}, {"abc", "x", -1},  {"abc", "", 0},
       {"", "", 0},        {"", "a", -1},       {"ab", "abc", -1},
   };
   for (const auto& c : cases) {
@@ -74,8 +75,8 @@ TEST_F(SubstrTest, CutsOrReportsAndLeavesTheResultAlone) {
     SCOPED_TRACE(std::string(c.source) + " " + c.position + " " + c.length);
     host.warnings.clear();
     variables.setString("r", "before");
-    run("substr", {{"source", c.source}, {"position", c.position}, {"length", c.length},
-                   {"name", "r"}});
+    run("substr",
+        {{"source", c.source}, {"position", c.position}, {"length", c.length}, {"name", "r"}});
     EXPECT_EQ(text("r"), c.result ? c.result : "before");
     if (c.warning) {
       EXPECT_EQ(host.warnings, std::vector<std::string>{c.warning});
@@ -142,7 +143,13 @@ TEST(ExplodeText, SplitsWithEscapesAndShiftJisCharacters) {
       // 0x95 0x5C is one Shift_JIS character whose trail byte is "\"; it is not an escape.
       {"\x95\x5C,b", nullptr, nullptr, {"\x95\x5C", "b"}},
       // A trail byte equal to the delimiter stays with its character.
-      {"\x81\x2C" "a,b", nullptr, nullptr, {"\x81\x2C" "a", "b"}},
+      {"\x81\x2C"
+       "a,b",
+       nullptr,
+       nullptr,
+       {"\x81\x2C"
+        "a",
+        "b"}},
       // A lead byte at the very end is kept alone.
       {"a,\x81", nullptr, nullptr, {"a", "\x81"}},
       // An empty delimiter never matches.

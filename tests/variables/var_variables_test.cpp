@@ -9,11 +9,29 @@ namespace velmora {
 namespace {
 
 TEST(SystemFunctionTable, FindsEveryFunctionOfThisLibraryAndNothingElse) {
-  for (const char* name :
-       {"var_exist", "delete", "array", "random", "length", "find", "substr", "implode", "explode",
-        "convert_encoding", "to_utf8", "to_sjis", "character_reference_to_utf8", "url_encode",
-        "url_decode", "base64_encode", "hmac_sha1_base64", "date", "unixtime", "os", "file_exist",
-        "file_update_time", "file_crc"}) {
+  for (const char* name : {"var_exist",
+                           "delete",
+                           "array",
+                           "random",
+                           "length",
+                           "find",
+                           "substr",
+                           "implode",
+                           "explode",
+                           "convert_encoding",
+                           "to_utf8",
+                           "to_sjis",
+                           "character_reference_to_utf8",
+                           "url_encode",
+                           "url_decode",
+                           "base64_encode",
+                           "hmac_sha1_base64",
+                           "date",
+                           "unixtime",
+                           "os",
+                           "file_exist",
+                           "file_update_time",
+                           "file_crc"}) {
     EXPECT_NE(findSystemFunction(name), nullptr) << name;
   }
   // Engine-level functions and unknown names are not in this table; names are case-sensitive.
@@ -97,11 +115,17 @@ TEST_F(RandomTest, MapsTheDrawIntoTheRangeWithoutEverDividingByZero) {
       {"single value", {{"min", "3"}, {"max", "3"}}, 1234, 3},
       {"reversed ends", {{"min", "6"}, {"max", "1"}}, 5, 6},
       {"max one below min", {{"min", "5"}, {"max", "4"}}, 1, 5},
-      {"whole int32 span", {{"min", std::to_string(kMin)}, {"max", std::to_string(kMax)}}, 9,
+      {"whole int32 span",
+       {{"min", std::to_string(kMin)}, {"max", std::to_string(kMax)}},
+       9,
        kMin + 9},
       {"span beyond int32 reversed",
-       {{"min", std::to_string(kMax)}, {"max", std::to_string(kMin)}}, 9, kMin + 9},
-      {"top of the range", {{"min", std::to_string(kMax - 1)}, {"max", std::to_string(kMax)}}, 3,
+       {{"min", std::to_string(kMax)}, {"max", std::to_string(kMin)}},
+       9,
+       kMin + 9},
+      {"top of the range",
+       {{"min", std::to_string(kMax - 1)}, {"max", std::to_string(kMax)}},
+       3,
        kMax},
       {"only min gives the draw", {{"min", "100"}}, 42, 42},
       {"only max gives the draw", {{"max", "100"}}, 42, 42},

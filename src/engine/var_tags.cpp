@@ -1,0 +1,79 @@
+#include "engine/var_tags.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/save_data.h"
+#include "engine/tag_table.h"
+#include "engine/velmora.h"
+#include "files/pack_file.h"
+#include "variables/system_functions.h"
+
+namespace velmora {
+
+namespace {
+
+// What the system functions reach in the engine while one `var` block runs.
+class CEngineSystemFunctionHost : public ISystemFunctionHost {
+ public:
+  CEngineSystemFunctionHost(CVelmora& engine, const CScriptBlock& block)
+      : m_engine(engine), m_block(block) {}
+
+  std::uint32_t drawRandom() override { return m_engine.drawRandom(); }
+
+  // The engine's host owns the wall clock; a headless run answers with its virtual time.
+  std::int64_t unixTime() override { return m_engine.host().unixTime(); }
+
+  void warn(const std::string& text) override {
+    m_engine.logMessage(1, "%s(%d): %s", m_engine.scriptFileName().c_str(), m_block.line,
+                        text.c_str());
+  }
+
+  std::shared_ptr<CFile> openGameFile(const std::string& name) override {
+    auto file = std::make_shared<CVelmoraPackFile>();
+    if (file->open(name)) return nullptr;
+    return file;
+  }
+
+  std::string saveDirectory() override { return m_engine.saveData().saveDirectory(); }
+
+ private:
+  CVelmora& m_engine;
+  const CScriptBlock& m_block;
+};
+
+void varTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  CVelmoraVariables& variables = engine.variables();
+  if (block.has("data")) {
+    variables.setString(block.get("name"), block.get("data"));
+    return;
+  }
+  const std::string system = block.get("system");
+  CEngineSystemFunctionHost host(engine, block);
+  CSystemCall call(block.parameters, variables, host);
+  if (EngineSystemFunction function = findEngineSystemFunction(system)) {
+    function(engine, call);
+  } else if (SystemFunction function = findSystemFunction(system)) {
+    function(call);
+  }
+  // An unknown or missing `system` does nothing.
+}
+
+}  // namespace
+
+EngineSystemFunction findEngineSystemFunction(const std::string& name) {
+  // The functions that read the window (screen_width, screen_height, fullscreen, minimize), the
+  // message layers (get_message_layer_width, get_message_layer_height, get_message_tags), the
+  // backlog (get_backlog_size, get_backlog_tags), layers (get_layer_info), sounds
+  // (get_sound_info) and fonts (get_font) are entered here by the parts of the engine that own
+  // them.
+  static const std::map<std::string, EngineSystemFunction> kFunctions = {};
+  auto found = kFunctions.find(name);
+  return found == kFunctions.end() ? nullptr : found->second;
+}
+
+void registerVarTags(CTagTable& tags) {
+  tags.add("var", varTag);
+}
+
+}  // namespace velmora
