@@ -45,5 +45,9 @@ if ! diff -u "$suite/expected/log.txt" "$scratch/log.txt"; then
   echo "FAIL: messages differ from expected/log.txt"
   failures=$((failures + 1))
 fi
+if grep -q 0123456789abcdefghij "$scratch/log.txt" "$scratch/stderr.txt"; then
+  echo "FAIL: the hmac_sha1_base64 key reached the messages"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] && echo "var-functions: variables and messages as expected"
 [ "$failures" -eq 0 ]
