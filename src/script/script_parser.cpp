@@ -232,8 +232,33 @@ bool CScriptParser::skipBlank(bool spaces, bool newlines) {
   return skipped;
 }
 
+// Steps over the characters before the next one that needs a decision (a stop character, the
+// escape character, a newline, a TAB or CR, or the first byte of a comment when `comments` is
+// set) and returns where the run began. None of the skipped characters is a newline, TAB or CR,
+// so taking any of them clears the line-start state.
+const char* CScriptParser::skipOrdinary(const CStopSet& stop, bool comments) {
+  const char* run = m_cursor;
+  const std::uint8_t decisive =
+      kEscape | kNewline | kTabOrCr | (comments ? std::uint8_t{kCommentStart} : std::uint8_t{0});
+  while (m_cursor < m_end) {
+    const unsigned char byte = static_cast<unsigned char>(*m_cursor);
+    if (stop.contains(byte)) break;
+    if (byte < 0x80) {
+      if (m_classes[byte] & decisive) break;
+      ++m_cursor;
+    } else {
+      m_cursor += characterLength(m_cursor, m_end, m_charset);
+    }
+  }
+  if (m_cursor != run) m_lineStart = false;
+  return run;
+}
+
 void CScriptParser::readUntil(const CStopSet& stop, std::string& out) {
   while (m_cursor < m_end) {
+    const char* run = skipOrdinary(stop, false);
+    out.append(run, m_cursor);
+    if (m_cursor >= m_end) break;
     const unsigned char byte = static_cast<unsigned char>(*m_cursor);
     if (classOf(m_cursor) & kEscape) {
       consume();
@@ -246,8 +271,13 @@ void CScriptParser::readUntil(const CStopSet& stop, std::string& out) {
   }
 }
 
+// The run of ordinary characters holds nothing skipBlank(false, false) could skip, so it is taken
+// whole; skipBlank is asked only where a TAB, a CR or a comment may begin.
 void CScriptParser::readUntilOrComment(const CStopSet& stop, std::string& out) {
   while (m_cursor < m_end) {
+    const char* run = skipOrdinary(stop, true);
+    out.append(run, m_cursor);
+    if (m_cursor >= m_end) break;
     if (skipBlank(false, false)) break;
     if (m_cursor >= m_end) break;
     const unsigned char byte = static_cast<unsigned char>(*m_cursor);
@@ -323,7 +353,17 @@ void CScriptParser::parseText() {
   if (m_lineStart) onLineHead();
   constexpr std::uint8_t kEndsFastRun =
       kTabOrCr | kNewline | kCommentStart | kSpecial | kOpenBracket | kEscape;
+  // The run is collected in a buffer kept from run to run, so that long runs do not grow a new
+  // string each time. It is taken out of the member while in use: a fragment parsed from a
+  // callback collects its own runs.
   std::string text;
+  text.swap(m_textBuffer);
+  text.clear();
+  struct CGiveBack {
+    std::string& text;
+    std::string& buffer;
+    ~CGiveBack() { buffer.swap(text); }
+  } giveBack{text, m_textBuffer};
   std::size_t lastCharacter = 0;  // offset in `text` of the last character taken
   while (true) {
     // Ordinary characters need none of the checks below; take them in one piece.

@@ -126,6 +126,7 @@ class CScriptParser {
   };
 
   void runMainLoop();
+  const char* skipOrdinary(const CStopSet& stop, bool comments);
   void rebuildClasses();
   bool startsWith(const std::string& prefix) const;
   std::uint8_t classOf(const char* position) const {
@@ -139,6 +140,7 @@ class CScriptParser {
   bool m_lineStart = true;
   int m_charset = kCharsetShiftJis;
   bool m_nested = false;
+  std::string m_textBuffer;
 
   std::string m_specialCharacters;
   std::string m_lineHeadCharacters;

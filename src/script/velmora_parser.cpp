@@ -1,5 +1,6 @@
 #include "script/velmora_parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "script/compiled_script.h"
@@ -70,6 +71,19 @@ void CVelmoraParser::load(const std::uint8_t* data, std::size_t size, int charse
   parse();
 }
 
+void CVelmoraParser::parse() {
+  reserveBlocks();
+  CScriptParser::parse();
+}
+
+// A script makes roughly one block per line (a text line, a tag line; inline tags and click
+// marks add some, comment and label lines none). Counting the lines first is cheap next to
+// parsing, and reserving for them spares the block list its repeated moves while it grows.
+void CVelmoraParser::reserveBlocks() {
+  const std::size_t lines = static_cast<std::size_t>(std::count(cursor(), textEnd(), '\n')) + 1;
+  m_script.blocks.reserve(m_script.blocks.size() + lines + lines / 2);
+}
+
 // --- Output helpers ----------------------------------------------------------------------------
 
 void CVelmoraParser::addMessage(const std::string& text) {
@@ -79,6 +93,14 @@ void CVelmoraParser::addMessage(const std::string& text) {
 void CVelmoraParser::appendBlock(const std::string& name, Parameters parameters,
                                  std::int32_t line) {
   m_script.blocks.emplace_back(name, std::move(parameters), line);
+}
+
+// Builds the text block in place: text runs are most of a script's blocks.
+void CVelmoraParser::appendText(const std::string& text, std::size_t from) {
+  CScriptBlock& block = m_script.blocks.emplace_back();
+  block.name = "print";
+  block.parameters.emplace("data", text.substr(from));
+  block.line = line();
 }
 
 void CVelmoraParser::setJumpTarget(std::int32_t blockIndex, std::int32_t target) {
@@ -111,7 +133,7 @@ void CVelmoraParser::onText(const std::string& text) {
   std::size_t spaces = 0;
   while (spaces < text.size() && text[spaces] == ' ') ++spaces;
   if (spaces == 0) {
-    appendBlock("print", {{"data", text}}, line());
+    appendText(text, 0);
     return;
   }
   // An escaped space ("\ ") after leading spaces stays in the text: only the spaces before the
@@ -128,7 +150,7 @@ void CVelmoraParser::onText(const std::string& text) {
     if (source + 1 < end && source[0] == '\\' && source[1] == ' ') strip = before;
   }
   if (strip > spaces) strip = spaces;
-  if (strip < text.size()) appendBlock("print", {{"data", text.substr(strip)}}, line());
+  if (strip < text.size()) appendText(text, strip);
 }
 
 void CVelmoraParser::onLineHead() {

@@ -43,6 +43,10 @@ class CVelmoraParser : public CScriptParser {
   // the text ends at its first zero byte.
   void load(const std::uint8_t* data, std::size_t size, int charset);
 
+  // Also prepares the block list for the text's size, so that a long script does not move its
+  // blocks again and again while it grows.
+  void parse() override;
+
   const CParsedScript& script() const { return m_script; }
   CParsedScript takeScript() { return std::move(m_script); }
   const std::vector<CScriptBlock>& blocks() const { return m_script.blocks; }
@@ -61,8 +65,10 @@ class CVelmoraParser : public CScriptParser {
 
  private:
   void configureSyntax();
+  void reserveBlocks();
   void addMessage(const std::string& text);
   void appendBlock(const std::string& name, Parameters parameters, std::int32_t line);
+  void appendText(const std::string& text, std::size_t from);
   std::int32_t blockCount() const { return static_cast<std::int32_t>(m_script.blocks.size()); }
   void setJumpTarget(std::int32_t blockIndex, std::int32_t target);
   void insertFragment(const std::string& fragment);

@@ -142,7 +142,7 @@ TEST(Lua, RawSection) {
       {"parameters stay", "[lua name=init]1[/lua]", "1:lua name=init script=1|"},
       {"without an end the rest is taken and no script is set", "[lua]\n1\n[a]", "3:lua|"},
       {"Shift_JIS trail bytes do not form the end", "[lua]\x81[/lua][/lua]",
-       "1:lua script=<81>[/lua|"},
+       "1:lua script=<81>[/lua]|"},
   };
   for (const Case& c : cases) EXPECT_EQ(dumpOf(parseScript(c.script)), c.expected) << c.what;
 }

@@ -28,7 +28,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: velmora-script [-charset utf-8] dump FILE\n"
                "       velmora-script [-charset utf-8] compile IN OUT\n");
-  return 2;
+  return 1;
 }
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
