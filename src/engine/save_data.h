@@ -103,14 +103,15 @@ class CSaveData {
 
  private:
   std::string pathOf(const std::string& fileName) const;
-  void reportWriteFailure(const std::string& fileName, const std::string& reason);
+  // Writes one line to standard error for the first failure of each path.
+  void reportWriteFailure(const std::string& path, const std::string& reason);
 
   VariablesAccess m_variables;
   ReadTextRecord m_readText;
   bool m_hasSaveDirectory = false;
   std::string m_saveDirectory;
-  // File names whose write failure was reported already: each is reported once, since the
-  // engine lives as long as the process.
+  // Paths (save directory and file name) whose write failure was reported already: each is
+  // reported once, since the engine lives as long as the process.
   std::set<std::string> m_reportedFailures;
 };
 
