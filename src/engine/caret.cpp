@@ -10,6 +10,23 @@ bool isTemporaryState(std::int32_t state) {
 
 }  // namespace
 
+void CVelmora::CCaret::resetTo(const std::string& newFile, std::int32_t newIndex) {
+  file = newFile;
+  index = newIndex;
+  deadline = 0;
+  waitText = false;
+  waitScenario2 = false;
+  waitSound = false;
+  waitSoundChannel = 0;
+  waitVideo = false;
+  waitVideoLayer.clear();
+  inputWait = false;
+  pendingTags.clear();
+  carriedTag = CScriptBlock();
+  state = kStateRunning;
+  previousState = kStateRunning;
+}
+
 void CVelmora::CCaret::save(CSerializer& serializer) const {
   // A position waiting for time or text resumes running after a load; one in a temporary
   // state resumes in the state the temporary one interrupted.

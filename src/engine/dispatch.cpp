@@ -1,5 +1,7 @@
 // The dispatcher: every parsed block, whether read from a script, forwarded by `tag`, replayed
 // by a load or sent by Lua, is executed here.
+#include <optional>
+
 #include "engine/velmora.h"
 
 namespace velmora {
@@ -43,17 +45,22 @@ void CVelmora::executeBlock(const CScriptBlock& written, bool replay) {
 
   // A value that begins with n dollar signs is evaluated n times: "$$f.name" evaluates f.name
   // and then evaluates its value again.
-  CScriptBlock block = written;
-  for (auto& [key, value] : block.parameters) {
+  // Most blocks have nothing to expand and run as written, without a copy.
+  std::optional<CScriptBlock> expanded;
+  for (const auto& [key, value] : written.parameters) {
+    if (value.empty() || value[0] != '$') continue;
+    if (!expanded) expanded = written;
     std::size_t dollars = 0;
     while (dollars < value.size() && value[dollars] == '$') ++dollars;
-    if (dollars == 0) continue;
     std::string result = value.substr(dollars);
     for (std::size_t i = 0; i < dollars; ++i) result = m_variables.compute(result);
-    value = std::move(result);
+    expanded->parameters[key] = std::move(result);
   }
+  const CScriptBlock& block = expanded ? *expanded : written;
 
-  if (m_debugMode != 0 && !replay && block.name[0] != kInternalMarker) traceBlock(written, block);
+  // The trace is built only when it would be written (level 3 passes the debug level).
+  if (m_debugMode != 0 && m_debugLevel >= 3 && !replay && block.name[0] != kInternalMarker)
+    traceBlock(written, block);
   if (m_runToLine != 0 && block.line >= m_runToLine) m_runToLine = 0;
 
   if (!replay && block.line != -1 && luaTagFilter(block)) return;

@@ -56,7 +56,7 @@ bool CVelmora::jump(const std::string& file, const std::string& label) {
     if (found == labels.end()) return true;
     index = found->second;
   }
-  m_caret = CCaret(name, index);
+  m_caret.resetTo(name, index);
   hideGlyph();
   return false;
 }

@@ -45,8 +45,13 @@ void CVelmora::update(std::uint32_t frameMs) {
       // frame ends here and the script goes on in the next one.
       if (!m_reportedRunaway) {
         m_reportedRunaway = true;
+        const auto* blocks = scriptBlocks(m_caret.file);
+        const std::int32_t line = blocks != nullptr && m_caret.index >= 0 &&
+                                          static_cast<std::size_t>(m_caret.index) < blocks->size()
+                                      ? (*blocks)[m_caret.index].line
+                                      : 0;
         logMessage(1, "%s(%d): 1フレームの実行数が上限を超えたため、次のフレームで続行します。",
-                   m_caret.file.c_str(), m_currentLine);
+                   m_caret.file.c_str(), line);
       }
       return;
     }

@@ -99,9 +99,10 @@ bool CVelmora::fireHandler(const CScriptBlock& record) {
 }
 
 bool CVelmora::fireAndMoved(const CScriptBlock& record) {
-  const PositionMark before = markOf(m_caret, m_callStack.size());
-  fireHandler(record);
-  return markOf(m_caret, m_callStack.size()) != before;
+  // A record that jumped, called or queued its handler tag installed a new position, even when
+  // that position happens to equal the old one.
+  if (fireHandler(record)) return false;
+  return record.has("file") || record.has("label") || record.has("handler");
 }
 
 void CVelmora::postEvent(int kind, bool oncePerFrame, const CScriptBlock& record) {

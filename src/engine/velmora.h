@@ -82,6 +82,10 @@ class CVelmora {
     CCaret() = default;
     CCaret(std::string file, std::int32_t index) : file(std::move(file)), index(index) {}
 
+    // Becomes a new position at (file, index): no wait, no pending tags, state running. Done in
+    // place, because a script that loops with jumps does it for every round.
+    void resetTo(const std::string& newFile, std::int32_t newIndex);
+
     std::string file;
     std::int32_t index = 0;
 
