@@ -3,6 +3,8 @@
 // block structure. Reports bytes per second (MB/s).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -67,8 +69,8 @@ std::string generateScript(std::size_t targetSize) {
 
 // A loaded script stays in memory for the engine's life, so freeing the parse result is kept
 // out of the measured time.
-void BM_ParseScript(benchmark::State& state) {
-  const std::string script = generateScript(10 * 1024 * 1024);
+void parseRepeatedly(benchmark::State& state) {
+  static const std::string script = generateScript(10 * 1024 * 1024);
   std::size_t blocks = 0;
   for (auto _ : state) {
     auto parser = std::make_unique<CVelmoraParser>(nullptr);
@@ -83,7 +85,23 @@ void BM_ParseScript(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
   state.counters["blocks"] = static_cast<double>(blocks);
 }
-BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond);
+
+// Into fresh memory, as the first load of a script is: glibc gives the freed result back to the
+// system after each run, so every run pays for mapping its pages again (which is expensive on
+// virtual machines).
+void BM_ParseScriptFreshMemory(benchmark::State& state) {
+  parseRepeatedly(state);
+}
+BENCHMARK(BM_ParseScriptFreshMemory)->Unit(benchmark::kMillisecond);
+
+// The parser's own speed: the allocator keeps the memory of the previous run, as a process that
+// has loaded scripts before does. Registered last because the setting holds for the process.
+void BM_ParseScriptWarmHeap(benchmark::State& state) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  parseRepeatedly(state);
+}
+BENCHMARK(BM_ParseScriptWarmHeap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

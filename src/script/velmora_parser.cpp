@@ -43,6 +43,14 @@ std::int32_t readInteger(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// The fragment that runs a command as a tag: "[" command "]".
+std::string bracketed(const std::string& command) {
+  std::string fragment = "[";
+  fragment += command;
+  fragment += ']';
+  return fragment;
+}
+
 }  // namespace
 
 CVelmoraParser::CVelmoraParser(std::shared_ptr<const CIni> tagDefinitions)
@@ -87,7 +95,12 @@ void CVelmoraParser::reserveBlocks() {
 // --- Output helpers ----------------------------------------------------------------------------
 
 void CVelmoraParser::addMessage(const std::string& text) {
-  m_script.messages.push_back("(" + std::to_string(line()) + "): " + text);
+  // Built by appending: GCC 12 misreports "literal" + std::string chains under -O3 (-Wrestrict).
+  std::string message = "(";
+  message += std::to_string(line());
+  message += "): ";
+  message += text;
+  m_script.messages.push_back(std::move(message));
 }
 
 void CVelmoraParser::appendBlock(const std::string& name, Parameters parameters,
@@ -324,7 +337,7 @@ void CVelmoraParser::onDirective(const std::string& name, const Parameters& para
     } else {
       const std::string command = parameters.count("command") ? parameters.at("command") : "";
       const std::string fragment =
-          (!command.empty() && command[0] == '@') ? std::string("@") : "[" + command + "]";
+          (!command.empty() && command[0] == '@') ? std::string("@") : bracketed(command);
       const std::string* character = value("char");
       m_lineEndTable[character ? *character : std::string()] += fragment;
     }
@@ -334,7 +347,7 @@ void CVelmoraParser::onDirective(const std::string& name, const Parameters& para
     // empty command switches the insertion off.
     const std::string* commandValue = value("command");
     const std::string command =
-        (commandValue && !commandValue->empty()) ? "[" + *commandValue + "]" : std::string();
+        (commandValue && !commandValue->empty()) ? bracketed(*commandValue) : std::string();
     if (!target) return;
     if (*target == "blankline") {
       m_blankLineCommand = command;
@@ -344,7 +357,10 @@ void CVelmoraParser::onDirective(const std::string& name, const Parameters& para
       m_lineEndCommand = command;
     }
   } else {
-    addMessage("未知のプリプロセッサ " + name + " が見つかりました。無視されます。");
+    std::string message = "未知のプリプロセッサ ";
+    message += name;
+    message += " が見つかりました。無視されます。";
+    addMessage(message);
   }
 }
 

@@ -19,21 +19,37 @@ std::string escapeDumpText(const std::string& text) {
   return out;
 }
 
+// Built by appending: GCC 12 misreports "literal" + std::string chains under -O3 (-Wrestrict).
 std::string formatScriptDump(const CParsedScript& script) {
   std::string out;
   for (std::size_t index = 0; index < script.blocks.size(); ++index) {
     const CScriptBlock& block = script.blocks[index];
-    out += "B " + std::to_string(index) + " " + std::to_string(block.line) + " " +
-           escapeDumpText(block.name);
+    out += "B ";
+    out += std::to_string(index);
+    out += ' ';
+    out += std::to_string(block.line);
+    out += ' ';
+    out += escapeDumpText(block.name);
     for (const auto& [key, value] : block.parameters) {
-      out += " " + escapeDumpText(key) + "=" + escapeDumpText(value);
+      out += ' ';
+      out += escapeDumpText(key);
+      out += '=';
+      out += escapeDumpText(value);
     }
-    out += "\n";
+    out += '\n';
   }
   for (const auto& [label, index] : script.labels) {
-    out += "L " + escapeDumpText(label) + " " + std::to_string(index) + "\n";
+    out += "L ";
+    out += escapeDumpText(label);
+    out += ' ';
+    out += std::to_string(index);
+    out += '\n';
   }
-  for (const std::string& message : script.messages) out += "M " + message + "\n";
+  for (const std::string& message : script.messages) {
+    out += "M ";
+    out += message;
+    out += '\n';
+  }
   return out;
 }
 

@@ -49,6 +49,19 @@ for case_dir in "$suite"/cases/*/; do
   fi
 done
 
+# Scripts and tag.ini are served from the pack archive when no loose file exists.
+if [ -x "$build/velmora-pack" ]; then
+  packed="$scratch/packed"
+  mkdir -p "$packed"
+  if ! "$build/velmora-pack" pack "$suite/cases/linetags_with_ini" "$packed/root.pfs" > /dev/null ||
+     ! (cd "$packed" && "$tool" dump main.iet | diff -u "$suite/cases/linetags_with_ini/expected.txt" -); then
+    echo "FAIL: script and tag.ini from root.pfs"
+    failures=$((failures + 1))
+  fi
+else
+  echo "skipped the pack archive case: $build/velmora-pack is not built"
+fi
+
 # A script name without its extension is found with ".iet" added, as the engine's loader does.
 if ! (cd "$scratch/blocks" && "$tool" dump main | cmp -s - "$scratch/blocks.dump"); then
   echo "FAIL: main without .iet"
