@@ -1,0 +1,1 @@
+const char* Hello(const char* p) { (void)p; return "static"; }
