@@ -84,6 +84,33 @@ bool isDecimalDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
 
+// A byte that can never end a name or start an operator (quote characters aside, which are
+// checked separately because the set is configurable).
+bool isOrdinaryNameByte(unsigned char c) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '(':
+    case ')':
+    case '%':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '>':
+    case '!':
+    case '=':
+    case '&':
+    case '|':
+      return false;
+    default:
+      return true;
+  }
+}
+
 int hexDigitValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -308,31 +335,46 @@ class CCompute::CEvaluation {
   // endsLevel when a ")" ended the name.
   bool scanName(int depth, std::vector<Token>& tokens, bool& endsLevel) {
     std::string name;
+    // Ordinary bytes are copied in runs rather than one at a time.
+    std::size_t runStart = m_at;
     while (m_at < m_end) {
       const unsigned char c = byteAt(m_at);
+      if (isOrdinaryNameByte(c) && !m_store.m_isQuote[c]) {
+        ++m_at;
+        continue;
+      }
+      name.append(m_text + runStart, m_at - runStart);
       Operator op = Operator::None;
       std::size_t operatorLength = 0;
       if (isBlank(c)) {
         ++m_at;
+        runStart = m_at;
         break;
       }
       if (c == ')') {
         ++m_at;
+        runStart = m_at;
         endsLevel = true;
         break;
       }
-      if (operatorAt(m_at, op, operatorLength)) break;
+      if (operatorAt(m_at, op, operatorLength)) {
+        runStart = m_at;
+        break;
+      }
       if (m_store.m_isQuote[c]) return false;
       if (c == '(') {
         ++m_at;
         const Token index = evaluateLevel(depth + 1);
         if (index.value == nullptr) return false;
         name += index.value->text();
+        runStart = m_at;
         continue;
       }
-      name.push_back(static_cast<char>(c));
+      // "!", "=", "&" or "|" that does not form an operator belongs to the name.
       ++m_at;
+      runStart = m_at - 1;
     }
+    name.append(m_text + runStart, m_at - runStart);
     if (!canTakeOperand(tokens)) return false;
     CVariant* value = m_store.find(name);
     if (value == nullptr) {
@@ -347,11 +389,17 @@ class CCompute::CEvaluation {
 
   Token reduce(std::vector<Token>& tokens) {
     if (tokens.empty()) return Token{};
+    // Passes run only for the groups that occur; most conditions use two or three of them.
+    unsigned groupsPresent = 0;
     for (const Token& token : tokens) {
-      if (!token.isOperator() && token.value == nullptr) return Token{};
+      if (token.isOperator()) {
+        groupsPresent |= 1u << groupOf(token.op);
+      } else if (token.value == nullptr) {
+        return Token{};
+      }
     }
     for (int group = 1; group <= kGroupCount; ++group) {
-      if (!reducePass(tokens, group)) return Token{};
+      if ((groupsPresent & (1u << group)) != 0 && !reducePass(tokens, group)) return Token{};
     }
     // Only a leading "+" or "-" in front of something other than a number literal survives
     // the passes; such a level has no value.
@@ -364,19 +412,16 @@ class CCompute::CEvaluation {
   bool reducePass(std::vector<Token>& tokens, int group) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < tokens.size(); ++at) {
-      const Token token = tokens[at];
-      if (!token.isOperator() || groupOf(token.op) != group) {
-        tokens[kept++] = token;
-        continue;
-      }
-      // A leading sign is left for the level to reject.
-      if (group == 2 && kept == 0) {
-        tokens[kept++] = token;
+      const Operator op = tokens[at].op;
+      // Other tokens, and a leading sign (left for the level to reject), stay.
+      if (op == Operator::None || groupOf(op) != group || (group == 2 && kept == 0)) {
+        if (kept != at) tokens[kept] = tokens[at];
+        ++kept;
         continue;
       }
       if (kept == 0 || tokens[kept - 1].isOperator()) return false;
       if (at + 1 >= tokens.size() || tokens[at + 1].isOperator()) return false;
-      if (!apply(token.op, tokens[kept - 1], tokens[at + 1])) return false;
+      if (!apply(op, tokens[kept - 1], tokens[at + 1])) return false;
       ++at;
     }
     tokens.resize(kept);
