@@ -174,7 +174,11 @@ void CScriptParser::rebuildClasses() {
   }
   for (char character : m_specialCharacters) mark(character, kSpecial);
   for (const auto& [open, close] : m_brackets) mark(open, kOpenBracket);
-  for (char character : m_lineHeadCharacters) mark(character, kLineHead);
+  // A line-head character may be any byte (a directive takes the first byte of its prefix);
+  // only the main loop asks for it, at the start of a character.
+  for (char character : m_lineHeadCharacters) {
+    if (character != 0) m_classes[static_cast<unsigned char>(character)] |= kLineHead;
+  }
   mark(m_escape, kEscape);
 }
 

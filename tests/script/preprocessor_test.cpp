@@ -65,6 +65,8 @@ TEST(LineTags, LinetagDirective) {
       {"allow without prefix restores letters and star",
        "[&linetag allow=1 prefix=#]\n[&linetag allow=1]\n#wait\nwait\n",
        "3:print data=#wait|5:wait|"},
+      {"a double-byte prefix takes its whole character",
+       "[&linetag allow=1 prefix=\x81\x94]\n\x81\x94wait 5\n", "3:wait time=5|"},
       {"a directive written as a line tag", "&linetag\nwait\n", "2:print data=wait|"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "files/pack_file.h"
 #include "script/character_length.h"
 #include "script/compiled_script.h"
+#include "script/script_charset.h"
 #include "script/velmora_parser.h"
 
 namespace velmora {
@@ -29,18 +30,6 @@ int usage() {
                "usage: velmora-script [-charset utf-8] dump FILE\n"
                "       velmora-script [-charset utf-8] compile IN OUT\n");
   return 1;
-}
-
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return i == a.size() && b[i] == 0;
 }
 
 // The engine's process set-up as far as the file layer needs it: the current directory is the
@@ -79,7 +68,7 @@ int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   int charset = kCharsetShiftJis;
   if (arguments.size() >= 2 && arguments[0] == "-charset") {
-    if (equalsIgnoringCase(arguments[1], "utf-8")) charset = kCharsetUtf8;
+    charset = scriptCharsetOf(arguments[1]);
     arguments.erase(arguments.begin(), arguments.begin() + 2);
   }
   if (arguments.empty()) return usage();
