@@ -22,6 +22,10 @@ void CVelmora::update(std::uint32_t frameMs) {
   // FIXME: the layer input pass, the sound managers, the debug link and the debug server run
   // here once those parts exist.
 
+  // Debug mode 2 collects messages for the process link, which sends and empties the text each
+  // frame. Until the link exists nothing would ever empty it, so it is dropped here.
+  if (m_debugMode == 2) m_debugText.clear();
+
   m_eventOnce[0] = false;
   m_eventOnce[1] = false;
   callLuaHook(m_onEnterFrame, "onEnterFrame");

@@ -173,7 +173,9 @@ class CVelmora {
 
   // --- Dispatch and messages -------------------------------------------------------------------
 
-  // Expands "$" parameters, traces, and calls the handler or the macro.
+  // Expands "$" parameters, traces, and calls the handler or the macro. The block must stay
+  // valid while its handler runs: callers whose block lives in a container the handler may
+  // change pass a copy.
   void executeBlock(const CScriptBlock& block, bool replay);
 
   // Message output with its level; the text is formatted like printf. Texts passed with %s may
