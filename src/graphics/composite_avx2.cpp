@@ -1,0 +1,66 @@
+// AVX2 compositing rows, chosen at run time on processors that have AVX2. Every function carries
+// the avx2 target attribute, so the rest of the program stays buildable for the baseline.
+#include "graphics/composite_simd.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#define VELMORA_KERNEL_TARGET __attribute__((target("avx2")))
+
+namespace velmora {
+namespace {
+
+struct Avx2Ops {
+  using V = __m256i;
+  static constexpr std::int32_t kPixels = 8;
+  VELMORA_KERNEL_TARGET static V load(const std::uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+  }
+  VELMORA_KERNEL_TARGET static void store(std::uint8_t* p, V v) {
+    _mm256_storeu_si256(reinterpret_cast<V*>(p), v);
+  }
+  VELMORA_KERNEL_TARGET static V zero() { return _mm256_setzero_si256(); }
+  VELMORA_KERNEL_TARGET static V set1_16(std::int16_t x) { return _mm256_set1_epi16(x); }
+  VELMORA_KERNEL_TARGET static V set1_32(std::int32_t x) { return _mm256_set1_epi32(x); }
+  VELMORA_KERNEL_TARGET static V unpacklo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+  VELMORA_KERNEL_TARGET static V unpackhi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+  VELMORA_KERNEL_TARGET static V packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V mulhi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V srli16_8(V a) { return _mm256_srli_epi16(a, 8); }
+  VELMORA_KERNEL_TARGET static V slli16_7(V a) { return _mm256_slli_epi16(a, 7); }
+  VELMORA_KERNEL_TARGET static V broadcastAlpha16(V a) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF);
+  }
+  VELMORA_KERNEL_TARGET static V and_(V a, V b) { return _mm256_and_si256(a, b); }
+  VELMORA_KERNEL_TARGET static V or_(V a, V b) { return _mm256_or_si256(a, b); }
+  VELMORA_KERNEL_TARGET static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  VELMORA_KERNEL_TARGET static V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+};
+
+}  // namespace
+}  // namespace velmora
+
+#include "graphics/composite_kernels.h"
+
+namespace velmora {
+
+CompositeRowFunction avx2CompositeRow(std::int32_t targetFormat, std::int32_t mode,
+                                      std::int32_t sourceFormat, bool opaque) {
+  return fastRowFor<Avx2Ops>(targetFormat, mode, sourceFormat, opaque);
+}
+
+}  // namespace velmora
+
+#else
+
+namespace velmora {
+CompositeRowFunction avx2CompositeRow(std::int32_t, std::int32_t, std::int32_t, bool) {
+  return nullptr;
+}
+}  // namespace velmora
+
+#endif

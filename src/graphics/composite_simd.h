@@ -1,0 +1,14 @@
+// The per-instruction-set lookups of vectorised compositing rows (composite_sse2.cpp,
+// composite_avx2.cpp); null where the reference routine is used.
+#pragma once
+
+#include "graphics/composite.h"
+
+namespace velmora {
+
+CompositeRowFunction sse2CompositeRow(std::int32_t targetFormat, std::int32_t mode,
+                                      std::int32_t sourceFormat, bool opaque);
+CompositeRowFunction avx2CompositeRow(std::int32_t targetFormat, std::int32_t mode,
+                                      std::int32_t sourceFormat, bool opaque);
+
+}  // namespace velmora
