@@ -1,0 +1,163 @@
+#include "graphics/prepare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+// Positions on the source are 16.16 fixed point; the 8-bit fractions weight the neighbours.
+constexpr int kFixedShift = 16;
+
+std::int64_t toFixed(double value) {
+  return static_cast<std::int64_t>(std::floor(value * 65536.0));
+}
+
+// The four bilinear weights of the fractions fx, fy (0..255). Each product with a neighbour is
+// shifted right by 8 on its own; the "+ 1" keeps a weight of 256 for an exact hit.
+struct Weights {
+  int topLeft, topRight, bottomLeft, bottomRight;
+};
+
+Weights weightsFor(int fx, int fy) {
+  return {(((255 - fx) * (256 - fy)) >> 8) + 1, ((fx * (256 - fy)) >> 8) + 1,
+          (((255 - fx) * (fy + 1)) >> 8) + 1, ((fx * (fy + 1)) >> 8) + 1};
+}
+
+inline int mix(const Weights& w, int topLeft, int topRight, int bottomLeft, int bottomRight) {
+  const int value = ((topLeft * w.topLeft) >> 8) + ((topRight * w.topRight) >> 8) +
+                    ((bottomLeft * w.bottomLeft) >> 8) + ((bottomRight * w.bottomRight) >> 8);
+  return value > 255 ? 255 : value;
+}
+
+struct Sampler {
+  const ISurface* image;
+  const ISurface* mask;  // null without a mask
+  CRect source;          // the shown part of the image, in image pixels
+  int imageBytes;        // 1 or 4
+  bool imageHasAlpha;    // Argb32; an Rgb32 image counts as opaque under a mask
+
+  // Writes one prepared pixel for the position (u, v) in 16.16 relative to the source
+  // rectangle's top-left corner.
+  void sample(std::int64_t u, std::int64_t v, std::uint8_t* out, int outBytes) const {
+    const std::int64_t ix = u >> kFixedShift;
+    const std::int64_t iy = v >> kFixedShift;
+    if (ix < 0 || iy < 0 || ix >= source.getWidth() || iy >= source.getHeight()) {
+      std::memset(out, 0, static_cast<std::size_t>(outBytes));
+      return;
+    }
+    const int x = source.getLeft() + static_cast<int>(ix);
+    const int y = source.getTop() + static_cast<int>(iy);
+    const std::uint8_t* row = image->getLine(y) + static_cast<std::size_t>(x) * imageBytes;
+    const bool edge = ix == source.getWidth() - 1 || iy == source.getHeight() - 1;
+    int alpha = 255;
+    int maskValue = 0;
+    if (edge) {
+      std::memcpy(out, row, static_cast<std::size_t>(imageBytes));
+      if (imageHasAlpha) alpha = row[3];
+      if (mask) maskValue = mask->getLine(y)[x];
+    } else {
+      const Weights w =
+          weightsFor(static_cast<int>((u >> 8) & 0xFF), static_cast<int>((v >> 8) & 0xFF));
+      const std::uint8_t* below = image->getLine(y + 1) + static_cast<std::size_t>(x) * imageBytes;
+      for (int byte = 0; byte < imageBytes; ++byte) {
+        out[byte] = static_cast<std::uint8_t>(
+            mix(w, row[byte], row[byte + imageBytes], below[byte], below[byte + imageBytes]));
+      }
+      if (imageHasAlpha) alpha = out[3];
+      if (mask) {
+        const std::uint8_t* maskRow = mask->getLine(y) + x;
+        const std::uint8_t* maskBelow = mask->getLine(y + 1) + x;
+        maskValue = mix(w, maskRow[0], maskRow[1], maskBelow[0], maskBelow[1]);
+      }
+    }
+    if (mask) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
+  }
+};
+
+}  // namespace
+
+CRect sourceRectangle(const ISurface& image, const CRect& clip) {
+  const CRect whole(0, 0, image.getWidth(), image.getHeight());
+  if (clip.getWidth() > 0 && clip.getHeight() > 0) return clip.intersect(whole);
+  return whole;
+}
+
+CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const CRect& clip,
+                            const CMatrix2D& world, std::int32_t targetWidth,
+                            std::int32_t targetHeight) {
+  CPreparedImage prepared;
+  if (!image || !image->hasStorage() || !isSupportedFormat(image->getFormat())) return prepared;
+  const CRect source = sourceRectangle(*image, clip);
+  if (source.isEmpty()) return prepared;
+  const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
+  const bool useMask = mask && image->getFormat() != Gray8 && mask->getFormat() == Gray8 &&
+                       mask->hasStorage() && mask->getWidth() == image->getWidth() &&
+                       mask->getHeight() == image->getHeight();
+
+  // The on-screen rectangle: the bounds of the four transformed corner pixel centres.
+  const float w = static_cast<float>(source.getWidth());
+  const float h = static_cast<float>(source.getHeight());
+  const float cornersX[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
+  const float cornersY[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    world.transformPoint(cornersX[i], cornersY[i], x, y);
+    if (i == 0 || x < minX) minX = x;
+    if (i == 0 || y < minY) minY = y;
+    if (i == 0 || x > maxX) maxX = x;
+    if (i == 0 || y > maxY) maxY = y;
+  }
+  const double left = std::floor(static_cast<double>(minX));
+  const double top = std::floor(static_cast<double>(minY));
+  if (!world.hasLinearPart() && !hasClip && !useMask) {
+    if (std::fabs(left) > INT32_MAX / 2 || std::fabs(top) > INT32_MAX / 2) return prepared;
+    prepared.surface = image;
+    prepared.left = static_cast<std::int32_t>(left);
+    prepared.top = static_cast<std::int32_t>(top);
+    return prepared;
+  }
+
+  // Resample only the part that lands on the render target.
+  const double clippedLeft = std::max(left, 0.0);
+  const double clippedTop = std::max(top, 0.0);
+  const double clippedRight =
+      std::min(std::floor(static_cast<double>(maxX)), static_cast<double>(targetWidth) - 1);
+  const double clippedBottom =
+      std::min(std::floor(static_cast<double>(maxY)), static_cast<double>(targetHeight) - 1);
+  if (clippedRight < clippedLeft || clippedBottom < clippedTop) return prepared;
+  const auto outWidth = static_cast<std::int32_t>(clippedRight - clippedLeft + 1);
+  const auto outHeight = static_cast<std::int32_t>(clippedBottom - clippedTop + 1);
+
+  CMatrix2D inverse = world;
+  inverse.invert();
+  auto out = std::make_shared<CSurface>();
+  const std::int32_t outFormat = useMask ? Argb32 : image->getFormat();
+  if (out->create(outWidth, outHeight, outFormat, 0)) return prepared;
+
+  const Sampler sampler{image.get(), useMask ? mask : nullptr, source, image->getBytesPerPixel(),
+                        image->getFormat() == Argb32};
+  const int outBytes = out->getBytesPerPixel();
+  float startX, startY;
+  inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
+                         startY);
+  std::int64_t rowU = toFixed(startX);
+  std::int64_t rowV = toFixed(startY);
+  const std::int64_t stepXU = toFixed(inverse.a), stepXV = toFixed(inverse.c);
+  const std::int64_t stepYU = toFixed(inverse.b), stepYV = toFixed(inverse.d);
+  for (std::int32_t y = 0; y < outHeight; ++y, rowU += stepYU, rowV += stepYV) {
+    std::uint8_t* line = out->getLine(y);
+    std::int64_t u = rowU, v = rowV;
+    for (std::int32_t x = 0; x < outWidth; ++x, u += stepXU, v += stepXV)
+      sampler.sample(u, v, line + static_cast<std::size_t>(x) * outBytes, outBytes);
+  }
+  prepared.surface = std::move(out);
+  prepared.left = static_cast<std::int32_t>(clippedLeft);
+  prepared.top = static_cast<std::int32_t>(clippedTop);
+  return prepared;
+}
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+// Preparation of a transformed image for the software path: the image, cut to its clip
+// rectangle, resampled through the layer's world matrix into a new surface that can be blitted
+// with the compositing routines at whole pixels. A pure translation without clip or mask needs
+// no copy; the image itself is blitted at its rounded position.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/matrix.h"
+#include "graphics/rect.h"
+#include "graphics/surface.h"
+
+namespace velmora {
+
+struct CPreparedImage {
+  // The surface to blit (the image itself, or a new memory surface), null when nothing is
+  // visible. left and top are where its top-left pixel lands on the render target.
+  SurfacePtr surface;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+};
+
+// The source rectangle an image layer shows: the clip intersected with the image when both
+// clip sides are positive, else the whole image. An empty result means nothing is shown.
+CRect sourceRectangle(const ISurface& image, const CRect& clip);
+
+// Prepares `image` for drawing with `world` onto a target of targetWidth x targetHeight.
+// `mask` may be null; otherwise it must be Gray8 and as large as the image, and the result
+// becomes Argb32 with the mask multiplied into its alpha. A Gray8 image is resampled one byte per
+// pixel into a Gray8 surface.
+CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const CRect& clip,
+                            const CMatrix2D& world, std::int32_t targetWidth,
+                            std::int32_t targetHeight);
+
+}  // namespace velmora
