@@ -39,6 +39,15 @@ struct Avx2Ops {
   VELMORA_KERNEL_TARGET static V or_(V a, V b) { return _mm256_or_si256(a, b); }
   VELMORA_KERNEL_TARGET static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
   VELMORA_KERNEL_TARGET static V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+  VELMORA_KERNEL_TARGET static V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
+  VELMORA_KERNEL_TARGET static V min16(V a, V b) { return _mm256_min_epi16(a, b); }
+  VELMORA_KERNEL_TARGET static V set1_64(long long x) { return _mm256_set1_epi64x(x); }
+  VELMORA_KERNEL_TARGET static __m256 set1_ps(float x) { return _mm256_set1_ps(x); }
+  VELMORA_KERNEL_TARGET static __m256 cvtepi32_ps(V a) { return _mm256_cvtepi32_ps(a); }
+  VELMORA_KERNEL_TARGET static V cvttps_epi32(__m256 a) { return _mm256_cvttps_epi32(a); }
+  VELMORA_KERNEL_TARGET static __m256 div_ps(__m256 a, __m256 b) { return _mm256_div_ps(a, b); }
 };
 
 }  // namespace

@@ -110,6 +110,168 @@ VELMORA_KERNEL_TARGET void argbTargetCopyRowFast(std::uint8_t* target, const std
   }
 }
 
+// Transparent colour into an Rgb32 target: pixels whose low 24 bits equal the key keep the
+// target; the others are copied (B, G, R) or mixed at the opacity as in normal mode.
+template <class Ops, bool Opaque>
+VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::uint8_t* source,
+                                               std::int32_t count, std::int32_t opacity,
+                                               std::uint32_t colorKey) {
+  using V = typename Ops::V;
+  constexpr std::int32_t kPixels = Ops::kPixels;
+  const V zero = Ops::zero();
+  const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
+  const V inverseOpacity16 = Ops::set1_16(static_cast<std::int16_t>(256 - opacity));
+  const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
+  const V colourBytes = Ops::set1_32(0x00FFFFFF);
+  const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
+  std::int32_t i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    const V src = Ops::load(source + i * 4);
+    const V dst = Ops::load(target + i * 4);
+    V result = src;
+    if constexpr (!Opaque) {
+      const V low = rgbTargetLanes<Ops, kModeNormal, false, false>(
+          Ops::unpacklo8(src, zero), Ops::unpacklo8(dst, zero), opacity16, inverseOpacity16);
+      const V high = rgbTargetLanes<Ops, kModeNormal, false, false>(
+          Ops::unpackhi8(src, zero), Ops::unpackhi8(dst, zero), opacity16, inverseOpacity16);
+      result = Ops::packus16(low, high);
+    }
+    const V keep = Ops::or_(alphaBytes, Ops::cmpeq32(Ops::and_(src, colourBytes), key));
+    Ops::store(target + i * 4, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
+  }
+  if (i < count) {
+    referenceCompositeRow(Rgb32, kModeTransparentColor, Rgb32, Opaque)(
+        target + i * 4, source + i * 4, count - i, opacity, colorKey);
+  }
+}
+
+// --- Argb32 targets: source-over with a blend function, straight alpha. Products stay in
+// 16-bit lanes (every one is at most 255 * 255); the final un-premultiplying division is done
+// in single-precision floats exactly as the reference does it: colour / (ra / 255.0f),
+// truncated.
+
+template <class Ops>
+VELMORA_KERNEL_TARGET inline typename Ops::V divideByAlpha(typename Ops::V colour,
+                                                           typename Ops::V ra) {
+  using V = typename Ops::V;
+  const V zero = Ops::zero();
+  const auto c255 = Ops::set1_ps(255.0f);
+  const auto lowQuotient =
+      Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(colour, zero)),
+                  Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(ra, zero)), c255));
+  const auto highQuotient =
+      Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(colour, zero)),
+                  Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(ra, zero)), c255));
+  const V packed = Ops::packs32(Ops::cvttps_epi32(lowQuotient), Ops::cvttps_epi32(highQuotient));
+  return Ops::min16(packed, Ops::set1_16(255));
+}
+
+template <class Ops, int Mode>
+VELMORA_KERNEL_TARGET inline typename Ops::V blendLanes(typename Ops::V d, typename Ops::V s) {
+  using V = typename Ops::V;
+  const V c255 = Ops::set1_16(255);
+  if constexpr (Mode == kModeAdd) return Ops::min16(Ops::add16(d, s), c255);
+  if constexpr (Mode == kModeMultiply) return Ops::srli16_8(Ops::mullo16(d, s));
+  if constexpr (Mode == kModeScreen)
+    return Ops::min16(Ops::sub16(Ops::add16(d, s), Ops::srli16_8(Ops::mullo16(d, s))), c255);
+  return s;
+}
+
+// One half (two or four pixels) in 16-bit lanes; `f` is the source coverage per lane.
+template <class Ops, int Mode>
+VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, typename Ops::V d,
+                                                           typename Ops::V f) {
+  using V = typename Ops::V;
+  const V c255 = Ops::set1_16(255);
+  const V da = Ops::broadcastAlpha16(d);
+  const V inverseF = Ops::sub16(c255, f);
+  const V ra = Ops::add16(Ops::srli16_8(Ops::mullo16(da, inverseF)), f);
+  const V dd = Ops::srli16_8(Ops::mullo16(d, da));
+  const V ss = Ops::srli16_8(Ops::mullo16(s, f));
+  V colour = Ops::srli16_8(Ops::mullo16(inverseF, dd));
+  if constexpr (Mode == kModeNormal || Mode == kModeTransparentColor) {
+    colour = Ops::add16(colour, ss);
+  } else {
+    const V blended = Ops::srli16_8(
+        Ops::mullo16(Ops::srli16_8(Ops::mullo16(blendLanes<Ops, Mode>(d, s), da)), f));
+    colour = Ops::add16(Ops::add16(colour, blended),
+                        Ops::srli16_8(Ops::mullo16(ss, Ops::sub16(c255, da))));
+  }
+  const V alphaLanes = Ops::set1_64(static_cast<long long>(0xFFFF000000000000ull));
+  return Ops::or_(Ops::andnot(alphaLanes, divideByAlpha<Ops>(colour, ra)),
+                  Ops::and_(alphaLanes, ra));
+}
+
+// An opaque Rgb32 source over an Argb32 target with a blend mode other than normal.
+template <class Ops, int Mode>
+VELMORA_KERNEL_TARGET inline typename Ops::V argbOpaqueRgbLanes(typename Ops::V s,
+                                                                typename Ops::V d) {
+  using V = typename Ops::V;
+  const V da = Ops::broadcastAlpha16(d);
+  return Ops::add16(Ops::srli16_8(Ops::mullo16(blendLanes<Ops, Mode>(d, s), da)),
+                    Ops::srli16_8(Ops::mullo16(s, Ops::sub16(Ops::set1_16(255), da))));
+}
+
+template <class Ops, int Mode, bool SourceAlpha, bool Opaque>
+VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::uint8_t* source,
+                                             std::int32_t count, std::int32_t opacity,
+                                             std::uint32_t colorKey) {
+  using V = typename Ops::V;
+  constexpr std::int32_t kPixels = Ops::kPixels;
+  constexpr bool kOpaqueRgb = !SourceAlpha && Opaque;
+  const V zero = Ops::zero();
+  const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
+  const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
+  const V colourBytes = Ops::set1_32(0x00FFFFFF);
+  const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
+  std::int32_t i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    const V src = Ops::load(source + i * 4);
+    const V dst = Ops::load(target + i * 4);
+    V halves[2];
+    for (int half = 0; half < 2; ++half) {
+      const V s = half == 0 ? Ops::unpacklo8(src, zero) : Ops::unpackhi8(src, zero);
+      const V d = half == 0 ? Ops::unpacklo8(dst, zero) : Ops::unpackhi8(dst, zero);
+      if constexpr (kOpaqueRgb) {
+        halves[half] = argbOpaqueRgbLanes<Ops, Mode>(s, d);
+      } else {
+        V f = opacity16;
+        if constexpr (SourceAlpha) {
+          f = Ops::broadcastAlpha16(s);
+          if constexpr (!Opaque) f = Ops::srli16_8(Ops::mullo16(f, opacity16));
+        }
+        halves[half] = argbOverLanes<Ops, Mode>(s, d, f);
+      }
+    }
+    V result = Ops::packus16(halves[0], halves[1]);
+    V keep = zero;
+    if constexpr (kOpaqueRgb) {
+      result = Ops::or_(result, alphaBytes);
+    } else {
+      // A result alpha of 0 leaves the pixel as it was.
+      keep = Ops::cmpeq32(Ops::and_(result, alphaBytes), zero);
+    }
+    if constexpr (SourceAlpha)
+      keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, alphaBytes), zero));
+    if constexpr (Mode == kModeTransparentColor)
+      keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, colourBytes), key));
+    Ops::store(target + i * 4, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
+  }
+  if (i < count) {
+    referenceCompositeRow(Argb32, Mode, SourceAlpha ? Argb32 : Rgb32, Opaque)(
+        target + i * 4, source + i * 4, count - i, opacity, colorKey);
+  }
+}
+
+template <class Ops, int Mode>
+CompositeRowFunction argbTargetFast(bool sourceAlpha, bool opaque) {
+  if (sourceAlpha)
+    return opaque ? argbTargetRowFast<Ops, Mode, true, true>
+                  : argbTargetRowFast<Ops, Mode, true, false>;
+  return opaque ? argbTargetRowFast<Ops, Mode, false, true>
+                : argbTargetRowFast<Ops, Mode, false, false>;
+}
+
 template <class Ops, int Mode>
 CompositeRowFunction rgbTargetFast(bool sourceAlpha, bool opaque) {
   if (sourceAlpha)
@@ -125,8 +287,22 @@ CompositeRowFunction fastRowFor(std::int32_t targetFormat, std::int32_t mode,
                                 std::int32_t sourceFormat, bool opaque) {
   if (mode < 0 || mode >= kLayerModeCount) mode = kModeNormal;
   const bool sourceAlpha = sourceFormat == Argb32;
-  if (targetFormat == Argb32)
-    return mode == kModeNormal && !sourceAlpha && opaque ? argbTargetCopyRowFast<Ops> : nullptr;
+  if (targetFormat == Argb32) {
+    switch (mode) {
+      case kModeNormal:
+        if (!sourceAlpha && opaque) return argbTargetCopyRowFast<Ops>;
+        return argbTargetFast<Ops, kModeNormal>(sourceAlpha, opaque);
+      case kModeAdd:
+        return argbTargetFast<Ops, kModeAdd>(sourceAlpha, opaque);
+      case kModeMultiply:
+        return argbTargetFast<Ops, kModeMultiply>(sourceAlpha, opaque);
+      case kModeScreen:
+        return argbTargetFast<Ops, kModeScreen>(sourceAlpha, opaque);
+      default:
+        // Mode 3 ignores the source alpha; at full opacity it is a keyed copy.
+        return opaque ? nullptr : argbTargetRowFast<Ops, kModeTransparentColor, false, false>;
+    }
+  }
   if (targetFormat != Rgb32) return nullptr;
   switch (mode) {
     case kModeNormal:
@@ -140,7 +316,7 @@ CompositeRowFunction fastRowFor(std::int32_t targetFormat, std::int32_t mode,
     case kModeScreen:
       return rgbTargetFast<Ops, kModeScreen>(sourceAlpha, opaque);
     default:
-      return nullptr;
+      return opaque ? rgbTargetKeyRowFast<Ops, true> : rgbTargetKeyRowFast<Ops, false>;
   }
 }
 

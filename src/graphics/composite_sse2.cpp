@@ -32,6 +32,15 @@ struct Sse2Ops {
   static V or_(V a, V b) { return _mm_or_si128(a, b); }
   static V andnot(V a, V b) { return _mm_andnot_si128(a, b); }
   static V cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  static V unpacklo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+  static V unpackhi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
+  static V packs32(V a, V b) { return _mm_packs_epi32(a, b); }
+  static V min16(V a, V b) { return _mm_min_epi16(a, b); }
+  static V set1_64(long long x) { return _mm_set1_epi64x(x); }
+  static __m128 set1_ps(float x) { return _mm_set1_ps(x); }
+  static __m128 cvtepi32_ps(V a) { return _mm_cvtepi32_ps(a); }
+  static V cvttps_epi32(__m128 a) { return _mm_cvttps_epi32(a); }
+  static __m128 div_ps(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
 };
 
 }  // namespace

@@ -140,18 +140,27 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
               std::vector<std::uint8_t> source(count * 4), target(count * 4);
               for (auto& b : source) b = static_cast<std::uint8_t>(byte(random));
               for (auto& b : target) b = static_cast<std::uint8_t>(byte(random));
+              // The key is the colour of the first source pixel; about one pixel in six
+              // repeats it. Alphas 0, 1 and 255 in source and target reach the skips, the
+              // zero result alpha and the opaque extremes.
+              const std::uint32_t key = source[0] | (source[1] << 8) | (source[2] << 16);
               for (int i = 0; i < count; ++i) {
-                const int pick = byte(random) % 4;
+                const int pick = byte(random) % 6;
                 if (pick == 0) source[i * 4 + 3] = 0;
                 if (pick == 1) source[i * 4 + 3] = 255;
+                if (pick == 2) source[i * 4 + 3] = 1;
+                if (pick == 3) std::memcpy(&source[i * 4], &source[0], 3);
+                const int targetPick = byte(random) % 4;
+                if (targetPick == 0) target[i * 4 + 3] = 0;
+                if (targetPick == 1) target[i * 4 + 3] = 255;
               }
               const int opacity = opaque ? 255 : 1 + byte(random) % 254;
               std::vector<std::uint8_t> expected = target;
-              reference(expected.data(), source.data(), count, opacity, 0);
-              fast(target.data(), source.data(), count, opacity, 0);
+              reference(expected.data(), source.data(), count, opacity, key);
+              fast(target.data(), source.data(), count, opacity, key);
               ASSERT_EQ(target, expected)
-                  << "level " << static_cast<int>(level) << " target " << targetFormat
-                  << " mode " << mode << " source " << sourceFormat << " opacity " << opacity;
+                  << "level " << static_cast<int>(level) << " target " << targetFormat << " mode "
+                  << mode << " source " << sourceFormat << " opacity " << opacity;
             }
             ++compared;
           }
@@ -159,7 +168,8 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
       }
     }
   }
-  EXPECT_GT(compared, 0);
+  // Every combination except the two plain copies has a vectorised form on each level.
+  EXPECT_GE(compared, 36);
 }
 
 TEST(CompositeBlit, ClipsAgainstBothSurfacesAndSourceRectangle) {
