@@ -1,5 +1,6 @@
 // blitSurface: clipping and row dispatch for the compositing routines.
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/composite.h"
 
@@ -25,6 +26,12 @@ void composeGrayRow(CompositeRowFunction row, std::uint8_t* target, const std::u
 }
 
 }  // namespace
+
+std::int32_t effectiveOpacity(float alpha) {
+  const float rounded = std::floor(alpha + 0.5f);
+  if (!(rounded > 0.0f)) return 0;  // also NaN
+  return rounded >= 255.0f ? 255 : static_cast<std::int32_t>(rounded);
+}
 
 void blitSurface(ISurface& target, std::int32_t x, std::int32_t y, const ISurface& source,
                  const CRect& sourceRect, std::int32_t mode, std::int32_t opacity,

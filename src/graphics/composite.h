@@ -53,6 +53,10 @@ CompositeRowFunction fastCompositeRow(SimdLevel level, std::int32_t targetFormat
 // than "0" or empty. Read once.
 SimdLevel activeSimdLevel();
 
+// The opacity a layer is drawn with: its computed alpha (0..255 as a float) rounded half up.
+// 255 selects the opaque routines, 0 draws nothing.
+std::int32_t effectiveOpacity(float alpha);
+
 // Draws sourceRect of source at (x, y) of target. The source rectangle is first intersected
 // with the source surface, then the placed rectangle with the target; nothing is drawn when
 // nothing remains, when opacity < 1, or when either surface has no storage.

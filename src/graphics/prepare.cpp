@@ -1,5 +1,7 @@
 #include "graphics/prepare.h"
 
+#include "graphics/composite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -158,6 +160,13 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
   prepared.left = static_cast<std::int32_t>(clippedLeft);
   prepared.top = static_cast<std::int32_t>(clippedTop);
   return prepared;
+}
+
+void drawPreparedImage(ISurface& target, const CPreparedImage& prepared, std::int32_t mode,
+                       float alpha, std::uint32_t colorKey) {
+  if (!prepared.surface) return;
+  blitSurface(target, prepared.left, prepared.top, *prepared.surface, mode, effectiveOpacity(alpha),
+              colorKey);
 }
 
 }  // namespace velmora

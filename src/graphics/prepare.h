@@ -32,4 +32,10 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
                             const CMatrix2D& world, std::int32_t targetWidth,
                             std::int32_t targetHeight);
 
+// Draws a prepared image onto the target with a blend mode, the layer's computed alpha (rounded
+// to the effective opacity) and the transparent-colour key: the software drawing of an image
+// layer after prepareImage.
+void drawPreparedImage(ISurface& target, const CPreparedImage& prepared, std::int32_t mode,
+                       float alpha, std::uint32_t colorKey);
+
 }  // namespace velmora

@@ -172,6 +172,24 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
   EXPECT_GE(compared, 36);
 }
 
+TEST(CompositeBlit, OpacityRoundsHalfUpAndSelectsTheRoutine) {
+  EXPECT_EQ(effectiveOpacity(254.4f), 254);
+  EXPECT_EQ(effectiveOpacity(254.5f), 255);
+  EXPECT_EQ(effectiveOpacity(0.49f), 0);
+  EXPECT_EQ(effectiveOpacity(-3.0f), 0);
+  EXPECT_EQ(effectiveOpacity(300.0f), 255);
+  // At 254 an opaque Rgb32 source is mixed, not copied: 0 + (254 * 255 >> 8) = 253.
+  CSurface target, source;
+  ASSERT_FALSE(target.create(1, 1, Rgb32, 0));
+  ASSERT_FALSE(source.create(1, 1, Rgb32, 0));
+  target.fill(0);
+  source.fill(0x00FFFFFF);
+  blitSurface(target, 0, 0, source, kModeNormal, effectiveOpacity(254.2f), 0);
+  EXPECT_EQ(target.getPixel({0, 0}), 0x00FDFDFD);
+  blitSurface(target, 0, 0, source, kModeNormal, effectiveOpacity(254.6f), 0);
+  EXPECT_EQ(target.getPixel({0, 0}), 0x00FFFFFF);
+}
+
 TEST(CompositeBlit, ClipsAgainstBothSurfacesAndSourceRectangle) {
   CSurface target;
   ASSERT_FALSE(target.create(4, 3, Rgb32, 0));
