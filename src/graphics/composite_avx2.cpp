@@ -48,6 +48,16 @@ struct Avx2Ops {
   VELMORA_KERNEL_TARGET static __m256 cvtepi32_ps(V a) { return _mm256_cvtepi32_ps(a); }
   VELMORA_KERNEL_TARGET static V cvttps_epi32(__m256 a) { return _mm256_cvttps_epi32(a); }
   VELMORA_KERNEL_TARGET static __m256 div_ps(__m256 a, __m256 b) { return _mm256_div_ps(a, b); }
+  using F = __m256;
+  VELMORA_KERNEL_TARGET static V srli32_24(V a) { return _mm256_srli_epi32(a, 24); }
+  VELMORA_KERNEL_TARGET static V srli32_8(V a) { return _mm256_srli_epi32(a, 8); }
+  VELMORA_KERNEL_TARGET static V add32(V a, V b) { return _mm256_add_epi32(a, b); }
+  VELMORA_KERNEL_TARGET static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+  template <int Pixel>
+  VELMORA_KERNEL_TARGET static F broadcastPixel(F q) {
+    // Within each 128-bit half, as the 8-to-16-bit unpacking arranges the pixels.
+    return _mm256_permute_ps(q, Pixel * 0x55);
+  }
 };
 
 }  // namespace

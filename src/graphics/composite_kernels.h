@@ -150,19 +150,18 @@ VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::
 // in single-precision floats exactly as the reference does it: colour / (ra / 255.0f),
 // truncated.
 
-template <class Ops>
+// Un-premultiplies the colour lanes of pixel pair `Half` (0 = first, 1 = second of each group of
+// four) by their pixel's ra / 255.0f, given per pixel in `quotients` (one float lane per pixel).
+template <class Ops, int Half>
 VELMORA_KERNEL_TARGET inline typename Ops::V divideByAlpha(typename Ops::V colour,
-                                                           typename Ops::V ra) {
+                                                           typename Ops::F quotients) {
   using V = typename Ops::V;
   const V zero = Ops::zero();
-  const auto c255 = Ops::set1_ps(255.0f);
-  const auto lowQuotient =
-      Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(colour, zero)),
-                  Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(ra, zero)), c255));
-  const auto highQuotient =
-      Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(colour, zero)),
-                  Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(ra, zero)), c255));
-  const V packed = Ops::packs32(Ops::cvttps_epi32(lowQuotient), Ops::cvttps_epi32(highQuotient));
+  const auto first = Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(colour, zero)),
+                                 Ops::template broadcastPixel<Half * 2>(quotients));
+  const auto second = Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(colour, zero)),
+                                  Ops::template broadcastPixel<Half * 2 + 1>(quotients));
+  const V packed = Ops::packs32(Ops::cvttps_epi32(first), Ops::cvttps_epi32(second));
   return Ops::min16(packed, Ops::set1_16(255));
 }
 
@@ -177,10 +176,12 @@ VELMORA_KERNEL_TARGET inline typename Ops::V blendLanes(typename Ops::V d, typen
   return s;
 }
 
-// One half (two or four pixels) in 16-bit lanes; `f` is the source coverage per lane.
-template <class Ops, int Mode>
+// One pixel pair per group of four in 16-bit lanes; `f` is the source coverage per lane and
+// `quotients` holds ra / 255.0f per pixel.
+template <class Ops, int Mode, int Half>
 VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, typename Ops::V d,
-                                                           typename Ops::V f) {
+                                                           typename Ops::V f,
+                                                           typename Ops::F quotients) {
   using V = typename Ops::V;
   const V c255 = Ops::set1_16(255);
   const V da = Ops::broadcastAlpha16(d);
@@ -198,7 +199,7 @@ VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, ty
                         Ops::srli16_8(Ops::mullo16(ss, Ops::sub16(c255, da))));
   }
   const V alphaLanes = Ops::set1_64(static_cast<long long>(0xFFFF000000000000ull));
-  return Ops::or_(Ops::andnot(alphaLanes, divideByAlpha<Ops>(colour, ra)),
+  return Ops::or_(Ops::andnot(alphaLanes, divideByAlpha<Ops, Half>(colour, quotients)),
                   Ops::and_(alphaLanes, ra));
 }
 
@@ -221,6 +222,8 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
   constexpr bool kOpaqueRgb = !SourceAlpha && Opaque;
   const V zero = Ops::zero();
   const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
+  const V opacity32 = Ops::set1_32(opacity);
+  const V c255x32 = Ops::set1_32(255);
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
   const V colourBytes = Ops::set1_32(0x00FFFFFF);
   const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
@@ -229,19 +232,34 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
     const V src = Ops::load(source + i * 4);
     const V dst = Ops::load(target + i * 4);
     V halves[2];
-    for (int half = 0; half < 2; ++half) {
-      const V s = half == 0 ? Ops::unpacklo8(src, zero) : Ops::unpackhi8(src, zero);
-      const V d = half == 0 ? Ops::unpacklo8(dst, zero) : Ops::unpackhi8(dst, zero);
-      if constexpr (kOpaqueRgb) {
-        halves[half] = argbOpaqueRgbLanes<Ops, Mode>(s, d);
-      } else {
-        V f = opacity16;
-        if constexpr (SourceAlpha) {
-          f = Ops::broadcastAlpha16(s);
-          if constexpr (!Opaque) f = Ops::srli16_8(Ops::mullo16(f, opacity16));
-        }
-        halves[half] = argbOverLanes<Ops, Mode>(s, d, f);
+    const V srcLow = Ops::unpacklo8(src, zero), srcHigh = Ops::unpackhi8(src, zero);
+    const V dstLow = Ops::unpacklo8(dst, zero), dstHigh = Ops::unpackhi8(dst, zero);
+    if constexpr (kOpaqueRgb) {
+      halves[0] = argbOpaqueRgbLanes<Ops, Mode>(srcLow, dstLow);
+      halves[1] = argbOpaqueRgbLanes<Ops, Mode>(srcHigh, dstHigh);
+    } else {
+      // The result alpha once per pixel in 32-bit lanes (the products fit in the low 16 bits),
+      // so ra / 255.0f costs one division for all pixels of the vector.
+      V pixelF = opacity32;
+      if constexpr (SourceAlpha) {
+        pixelF = Ops::srli32_24(src);
+        if constexpr (!Opaque) pixelF = Ops::srli32_8(Ops::mullo16(pixelF, opacity32));
       }
+      const V pixelDa = Ops::srli32_24(dst);
+      const V pixelRa =
+          Ops::add32(Ops::srli32_8(Ops::mullo16(pixelDa, Ops::sub32(c255x32, pixelF))), pixelF);
+      const auto quotients = Ops::div_ps(Ops::cvtepi32_ps(pixelRa), Ops::set1_ps(255.0f));
+      V fLow = opacity16, fHigh = opacity16;
+      if constexpr (SourceAlpha) {
+        fLow = Ops::broadcastAlpha16(srcLow);
+        fHigh = Ops::broadcastAlpha16(srcHigh);
+        if constexpr (!Opaque) {
+          fLow = Ops::srli16_8(Ops::mullo16(fLow, opacity16));
+          fHigh = Ops::srli16_8(Ops::mullo16(fHigh, opacity16));
+        }
+      }
+      halves[0] = argbOverLanes<Ops, Mode, 0>(srcLow, dstLow, fLow, quotients);
+      halves[1] = argbOverLanes<Ops, Mode, 1>(srcHigh, dstHigh, fHigh, quotients);
     }
     V result = Ops::packus16(halves[0], halves[1]);
     V keep = zero;

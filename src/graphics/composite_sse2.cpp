@@ -41,6 +41,15 @@ struct Sse2Ops {
   static __m128 cvtepi32_ps(V a) { return _mm_cvtepi32_ps(a); }
   static V cvttps_epi32(__m128 a) { return _mm_cvttps_epi32(a); }
   static __m128 div_ps(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
+  using F = __m128;
+  static V srli32_24(V a) { return _mm_srli_epi32(a, 24); }
+  static V srli32_8(V a) { return _mm_srli_epi32(a, 8); }
+  static V add32(V a, V b) { return _mm_add_epi32(a, b); }
+  static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+  template <int Pixel>
+  static F broadcastPixel(F q) {
+    return _mm_shuffle_ps(q, q, Pixel * 0x55);
+  }
 };
 
 }  // namespace
