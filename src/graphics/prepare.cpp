@@ -35,11 +35,22 @@ inline int mix(const Weights& w, int topLeft, int topRight, int bottomLeft, int 
 }
 
 struct Sampler {
-  const ISurface* image;
-  const ISurface* mask;  // null without a mask
-  CRect source;          // the shown part of the image, in image pixels
-  int imageBytes;        // 1 or 4
-  bool imageHasAlpha;    // Argb32; an Rgb32 image counts as opaque under a mask
+  // Rows are found from the first row and the pitch rather than through the surface's virtual
+  // getLine on every pixel; this holds for memory surfaces and locked device surfaces alike.
+  const std::uint8_t* imageRows;
+  std::size_t imagePitch;
+  const std::uint8_t* maskRows;  // null without a mask
+  std::size_t maskPitch;
+  CRect source;        // the shown part of the image, in image pixels
+  int imageBytes;      // 1 or 4
+  bool imageHasAlpha;  // Argb32; an Rgb32 image counts as opaque under a mask
+
+  const std::uint8_t* imageLine(int y) const {
+    return imageRows + static_cast<std::size_t>(y) * imagePitch;
+  }
+  const std::uint8_t* maskLine(int y) const {
+    return maskRows + static_cast<std::size_t>(y) * maskPitch;
+  }
 
   // Writes one prepared pixel for the position (u, v) in 16.16 relative to the source
   // rectangle's top-left corner.
@@ -52,30 +63,30 @@ struct Sampler {
     }
     const int x = source.getLeft() + static_cast<int>(ix);
     const int y = source.getTop() + static_cast<int>(iy);
-    const std::uint8_t* row = image->getLine(y) + static_cast<std::size_t>(x) * imageBytes;
+    const std::uint8_t* row = imageLine(y) + static_cast<std::size_t>(x) * imageBytes;
     const bool edge = ix == source.getWidth() - 1 || iy == source.getHeight() - 1;
     int alpha = 255;
     int maskValue = 0;
     if (edge) {
       std::memcpy(out, row, static_cast<std::size_t>(imageBytes));
       if (imageHasAlpha) alpha = row[3];
-      if (mask) maskValue = mask->getLine(y)[x];
+      if (maskRows) maskValue = maskLine(y)[x];
     } else {
       const Weights w =
           weightsFor(static_cast<int>((u >> 8) & 0xFF), static_cast<int>((v >> 8) & 0xFF));
-      const std::uint8_t* below = image->getLine(y + 1) + static_cast<std::size_t>(x) * imageBytes;
+      const std::uint8_t* below = imageLine(y + 1) + static_cast<std::size_t>(x) * imageBytes;
       for (int byte = 0; byte < imageBytes; ++byte) {
         out[byte] = static_cast<std::uint8_t>(
             mix(w, row[byte], row[byte + imageBytes], below[byte], below[byte + imageBytes]));
       }
       if (imageHasAlpha) alpha = out[3];
-      if (mask) {
-        const std::uint8_t* maskRow = mask->getLine(y) + x;
-        const std::uint8_t* maskBelow = mask->getLine(y + 1) + x;
+      if (maskRows) {
+        const std::uint8_t* maskRow = maskLine(y) + x;
+        const std::uint8_t* maskBelow = maskLine(y + 1) + x;
         maskValue = mix(w, maskRow[0], maskRow[1], maskBelow[0], maskBelow[1]);
       }
     }
-    if (mask) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
+    if (maskRows) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
   }
 };
 
@@ -140,7 +151,12 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
   const std::int32_t outFormat = useMask ? Argb32 : image->getFormat();
   if (out->create(outWidth, outHeight, outFormat, 0)) return prepared;
 
-  const Sampler sampler{image.get(), useMask ? mask : nullptr, source, image->getBytesPerPixel(),
+  const Sampler sampler{image->getLine(0),
+                        static_cast<std::size_t>(image->getPitch()),
+                        useMask ? mask->getLine(0) : nullptr,
+                        useMask ? static_cast<std::size_t>(mask->getPitch()) : 0,
+                        source,
+                        image->getBytesPerPixel(),
                         image->getFormat() == Argb32};
   const int outBytes = out->getBytesPerPixel();
   float startX, startY;
