@@ -41,8 +41,8 @@ struct Sampler {
   std::size_t imagePitch;
   const std::uint8_t* maskRows;  // null without a mask
   std::size_t maskPitch;
-  CRect source;        // the shown part of the image, in image pixels
-  int imageBytes;      // 1 or 4
+  std::int64_t sourceLeft, sourceTop;  // the shown part of the image, in image pixels
+  std::int64_t sourceWidth, sourceHeight;
   bool imageHasAlpha;  // Argb32; an Rgb32 image counts as opaque under a mask
 
   const std::uint8_t* imageLine(int y) const {
@@ -53,42 +53,60 @@ struct Sampler {
   }
 
   // Writes one prepared pixel for the position (u, v) in 16.16 relative to the source
-  // rectangle's top-left corner.
-  void sample(std::int64_t u, std::int64_t v, std::uint8_t* out, int outBytes) const {
+  // rectangle's top-left corner. ImageBytes is 1 (Gray8) or 4; with a mask the output pixel
+  // is always 4 bytes. Specialised so that the per-byte loops unroll.
+  template <int ImageBytes, bool HasMask>
+  void sample(std::int64_t u, std::int64_t v, std::uint8_t* out) const {
+    constexpr int kOutBytes = HasMask ? 4 : ImageBytes;
     const std::int64_t ix = u >> kFixedShift;
     const std::int64_t iy = v >> kFixedShift;
-    if (ix < 0 || iy < 0 || ix >= source.getWidth() || iy >= source.getHeight()) {
-      std::memset(out, 0, static_cast<std::size_t>(outBytes));
+    if (ix < 0 || iy < 0 || ix >= sourceWidth || iy >= sourceHeight) {
+      std::memset(out, 0, kOutBytes);
       return;
     }
-    const int x = source.getLeft() + static_cast<int>(ix);
-    const int y = source.getTop() + static_cast<int>(iy);
-    const std::uint8_t* row = imageLine(y) + static_cast<std::size_t>(x) * imageBytes;
-    const bool edge = ix == source.getWidth() - 1 || iy == source.getHeight() - 1;
+    const int x = static_cast<int>(sourceLeft + ix);
+    const int y = static_cast<int>(sourceTop + iy);
+    const std::uint8_t* row = imageLine(y) + static_cast<std::size_t>(x) * ImageBytes;
+    const bool edge = ix == sourceWidth - 1 || iy == sourceHeight - 1;
     int alpha = 255;
     int maskValue = 0;
     if (edge) {
-      std::memcpy(out, row, static_cast<std::size_t>(imageBytes));
+      std::memcpy(out, row, ImageBytes);
       if (imageHasAlpha) alpha = row[3];
-      if (maskRows) maskValue = maskLine(y)[x];
+      if (HasMask) maskValue = maskLine(y)[x];
     } else {
       const Weights w =
           weightsFor(static_cast<int>((u >> 8) & 0xFF), static_cast<int>((v >> 8) & 0xFF));
-      const std::uint8_t* below = imageLine(y + 1) + static_cast<std::size_t>(x) * imageBytes;
-      for (int byte = 0; byte < imageBytes; ++byte) {
+      const std::uint8_t* below = imageLine(y + 1) + static_cast<std::size_t>(x) * ImageBytes;
+      for (int byte = 0; byte < ImageBytes; ++byte) {
         out[byte] = static_cast<std::uint8_t>(
-            mix(w, row[byte], row[byte + imageBytes], below[byte], below[byte + imageBytes]));
+            mix(w, row[byte], row[byte + ImageBytes], below[byte], below[byte + ImageBytes]));
       }
       if (imageHasAlpha) alpha = out[3];
-      if (maskRows) {
+      if (HasMask) {
         const std::uint8_t* maskRow = maskLine(y) + x;
         const std::uint8_t* maskBelow = maskLine(y + 1) + x;
         maskValue = mix(w, maskRow[0], maskRow[1], maskBelow[0], maskBelow[1]);
       }
     }
-    if (maskRows) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
+    if (HasMask) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
   }
 };
+
+// Walks the output rows, stepping the source position by the inverse matrix's columns.
+template <int ImageBytes, bool HasMask>
+void resample(const Sampler& sampler, CSurface& out, std::int64_t rowU, std::int64_t rowV,
+              std::int64_t stepXU, std::int64_t stepXV, std::int64_t stepYU, std::int64_t stepYV) {
+  constexpr int kOutBytes = HasMask ? 4 : ImageBytes;
+  const std::int32_t width = out.getWidth();
+  const std::int32_t height = out.getHeight();
+  for (std::int32_t y = 0; y < height; ++y, rowU += stepYU, rowV += stepYV) {
+    std::uint8_t* line = out.getLine(y);
+    std::int64_t u = rowU, v = rowV;
+    for (std::int32_t x = 0; x < width; ++x, u += stepXU, v += stepXV)
+      sampler.sample<ImageBytes, HasMask>(u, v, line + static_cast<std::size_t>(x) * kOutBytes);
+  }
+}
 
 }  // namespace
 
@@ -155,23 +173,23 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
                         static_cast<std::size_t>(image->getPitch()),
                         useMask ? mask->getLine(0) : nullptr,
                         useMask ? static_cast<std::size_t>(mask->getPitch()) : 0,
-                        source,
-                        image->getBytesPerPixel(),
+                        source.getLeft(),
+                        source.getTop(),
+                        source.getWidth(),
+                        source.getHeight(),
                         image->getFormat() == Argb32};
-  const int outBytes = out->getBytesPerPixel();
   float startX, startY;
   inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
                          startY);
-  std::int64_t rowU = toFixed(startX);
-  std::int64_t rowV = toFixed(startY);
+  const std::int64_t rowU = toFixed(startX), rowV = toFixed(startY);
   const std::int64_t stepXU = toFixed(inverse.a), stepXV = toFixed(inverse.c);
   const std::int64_t stepYU = toFixed(inverse.b), stepYV = toFixed(inverse.d);
-  for (std::int32_t y = 0; y < outHeight; ++y, rowU += stepYU, rowV += stepYV) {
-    std::uint8_t* line = out->getLine(y);
-    std::int64_t u = rowU, v = rowV;
-    for (std::int32_t x = 0; x < outWidth; ++x, u += stepXU, v += stepXV)
-      sampler.sample(u, v, line + static_cast<std::size_t>(x) * outBytes, outBytes);
-  }
+  if (image->getFormat() == Gray8)
+    resample<1, false>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
+  else if (useMask)
+    resample<4, true>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
+  else
+    resample<4, false>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
   prepared.surface = std::move(out);
   prepared.left = static_cast<std::int32_t>(clippedLeft);
   prepared.top = static_cast<std::int32_t>(clippedTop);
