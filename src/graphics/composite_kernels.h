@@ -281,6 +281,30 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
   }
 }
 
+// Transparent colour at full opacity into an Argb32 target: a keyed copy with alpha 255.
+template <class Ops>
+VELMORA_KERNEL_TARGET void argbTargetKeyCopyRowFast(std::uint8_t* target,
+                                                    const std::uint8_t* source, std::int32_t count,
+                                                    std::int32_t opacity, std::uint32_t colorKey) {
+  using V = typename Ops::V;
+  constexpr std::int32_t kPixels = Ops::kPixels;
+  const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
+  const V colourBytes = Ops::set1_32(0x00FFFFFF);
+  const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
+  std::int32_t i = 0;
+  for (; i + kPixels <= count; i += kPixels) {
+    const V src = Ops::load(source + i * 4);
+    const V dst = Ops::load(target + i * 4);
+    const V keep = Ops::cmpeq32(Ops::and_(src, colourBytes), key);
+    Ops::store(target + i * 4,
+               Ops::or_(Ops::andnot(keep, Ops::or_(src, alphaBytes)), Ops::and_(dst, keep)));
+  }
+  if (i < count) {
+    referenceCompositeRow(Argb32, kModeTransparentColor, Rgb32, true)(
+        target + i * 4, source + i * 4, count - i, opacity, colorKey);
+  }
+}
+
 template <class Ops, int Mode>
 CompositeRowFunction argbTargetFast(bool sourceAlpha, bool opaque) {
   if (sourceAlpha)
@@ -318,7 +342,8 @@ CompositeRowFunction fastRowFor(std::int32_t targetFormat, std::int32_t mode,
         return argbTargetFast<Ops, kModeScreen>(sourceAlpha, opaque);
       default:
         // Mode 3 ignores the source alpha; at full opacity it is a keyed copy.
-        return opaque ? nullptr : argbTargetRowFast<Ops, kModeTransparentColor, false, false>;
+        return opaque ? argbTargetKeyCopyRowFast<Ops>
+                      : argbTargetRowFast<Ops, kModeTransparentColor, false, false>;
     }
   }
   if (targetFormat != Rgb32) return nullptr;

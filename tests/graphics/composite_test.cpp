@@ -169,7 +169,7 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
     }
   }
   // Every combination except the two plain copies has a vectorised form on each level.
-  EXPECT_GE(compared, 36);
+  EXPECT_GE(compared, 38);
 }
 
 TEST(CompositeBlit, OpacityRoundsHalfUpAndSelectsTheRoutine) {
