@@ -58,6 +58,7 @@ struct Avx2Ops {
     // Within each 128-bit half, as the 8-to-16-bit unpacking arranges the pixels.
     return _mm256_permute_ps(q, Pixel * 0x55);
   }
+  VELMORA_KERNEL_TARGET static bool allTrue(V a) { return _mm256_movemask_epi8(a) == -1; }
 };
 
 }  // namespace

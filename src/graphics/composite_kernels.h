@@ -178,7 +178,10 @@ VELMORA_KERNEL_TARGET inline typename Ops::V blendLanes(typename Ops::V d, typen
 
 // One pixel pair per group of four in 16-bit lanes; `f` is the source coverage per lane and
 // `quotients` holds ra / 255.0f per pixel.
-template <class Ops, int Mode, int Half>
+//
+// With Divide false every pixel of the vector has ra = 255, so ra / 255.0f is exactly 1 and the
+// division would return the colour unchanged; it is skipped.
+template <class Ops, int Mode, int Half, bool Divide>
 VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, typename Ops::V d,
                                                            typename Ops::V f,
                                                            typename Ops::F quotients) {
@@ -199,8 +202,11 @@ VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, ty
                         Ops::srli16_8(Ops::mullo16(ss, Ops::sub16(c255, da))));
   }
   const V alphaLanes = Ops::set1_64(static_cast<long long>(0xFFFF000000000000ull));
-  return Ops::or_(Ops::andnot(alphaLanes, divideByAlpha<Ops, Half>(colour, quotients)),
-                  Ops::and_(alphaLanes, ra));
+  if constexpr (Divide)
+    colour = divideByAlpha<Ops, Half>(colour, quotients);
+  else
+    colour = Ops::min16(colour, c255);
+  return Ops::or_(Ops::andnot(alphaLanes, colour), Ops::and_(alphaLanes, ra));
 }
 
 // An opaque Rgb32 source over an Argb32 target with a blend mode other than normal.
@@ -230,6 +236,10 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
   std::int32_t i = 0;
   for (; i + kPixels <= count; i += kPixels) {
     const V src = Ops::load(source + i * 4);
+    if constexpr (SourceAlpha) {
+      // Wholly transparent stretches (the empty parts of sprites) change nothing.
+      if (Ops::allTrue(Ops::cmpeq32(Ops::and_(src, alphaBytes), zero))) continue;
+    }
     const V dst = Ops::load(target + i * 4);
     V halves[2];
     const V srcLow = Ops::unpacklo8(src, zero), srcHigh = Ops::unpackhi8(src, zero);
@@ -248,7 +258,6 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
       const V pixelDa = Ops::srli32_24(dst);
       const V pixelRa =
           Ops::add32(Ops::srli32_8(Ops::mullo16(pixelDa, Ops::sub32(c255x32, pixelF))), pixelF);
-      const auto quotients = Ops::div_ps(Ops::cvtepi32_ps(pixelRa), Ops::set1_ps(255.0f));
       V fLow = opacity16, fHigh = opacity16;
       if constexpr (SourceAlpha) {
         fLow = Ops::broadcastAlpha16(srcLow);
@@ -258,8 +267,15 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
           fHigh = Ops::srli16_8(Ops::mullo16(fHigh, opacity16));
         }
       }
-      halves[0] = argbOverLanes<Ops, Mode, 0>(srcLow, dstLow, fLow, quotients);
-      halves[1] = argbOverLanes<Ops, Mode, 1>(srcHigh, dstHigh, fHigh, quotients);
+      if (Ops::allTrue(Ops::cmpeq32(pixelRa, c255x32))) {
+        const auto unused = Ops::set1_ps(1.0f);
+        halves[0] = argbOverLanes<Ops, Mode, 0, false>(srcLow, dstLow, fLow, unused);
+        halves[1] = argbOverLanes<Ops, Mode, 1, false>(srcHigh, dstHigh, fHigh, unused);
+      } else {
+        const auto quotients = Ops::div_ps(Ops::cvtepi32_ps(pixelRa), Ops::set1_ps(255.0f));
+        halves[0] = argbOverLanes<Ops, Mode, 0, true>(srcLow, dstLow, fLow, quotients);
+        halves[1] = argbOverLanes<Ops, Mode, 1, true>(srcHigh, dstHigh, fHigh, quotients);
+      }
     }
     V result = Ops::packus16(halves[0], halves[1]);
     V keep = zero;

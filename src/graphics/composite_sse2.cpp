@@ -50,6 +50,7 @@ struct Sse2Ops {
   static F broadcastPixel(F q) {
     return _mm_shuffle_ps(q, q, Pixel * 0x55);
   }
+  static bool allTrue(V a) { return _mm_movemask_epi8(a) == 0xFFFF; }
 };
 
 }  // namespace

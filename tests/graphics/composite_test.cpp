@@ -136,7 +136,7 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
             const CompositeRowFunction reference =
                 referenceCompositeRow(targetFormat, mode, sourceFormat, opaque);
             for (int trial = 0; trial < 200; ++trial) {
-              const int count = 1 + trial % 37;
+              const int count = 1 + trial % 53;
               std::vector<std::uint8_t> source(count * 4), target(count * 4);
               for (auto& b : source) b = static_cast<std::uint8_t>(byte(random));
               for (auto& b : target) b = static_cast<std::uint8_t>(byte(random));
@@ -153,6 +153,15 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
                 const int targetPick = byte(random) % 4;
                 if (targetPick == 0) target[i * 4 + 3] = 0;
                 if (targetPick == 1) target[i * 4 + 3] = 255;
+              }
+              // Every third trial makes the first half a run of transparent source pixels
+              // over opaque target pixels, and the rest opaque over opaque, so whole vectors
+              // take the early skips.
+              if (trial % 3 == 0) {
+                for (int i = 0; i < count; ++i) {
+                  source[i * 4 + 3] = i < count / 2 ? 0 : 255;
+                  target[i * 4 + 3] = 255;
+                }
               }
               const int opacity = opaque ? 255 : 1 + byte(random) % 254;
               std::vector<std::uint8_t> expected = target;
