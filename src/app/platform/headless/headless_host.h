@@ -5,15 +5,23 @@
 #include <cstdint>
 #include <string>
 
+#include "app/input/clock.h"
 #include "engine/engine_host.h"
 
 namespace velmora {
 
 class CHeadlessHost : public IEngineHost {
  public:
-  explicit CHeadlessHost(std::uint32_t seed) : m_seed(seed) {}
+  // 2026-01-01 00:00:00 UTC: the wall-clock time of a headless run's virtual time 0, so dates
+  // and times a game reads repeat from run to run.
+  static constexpr std::int64_t kVirtualEpoch = 1767225600;
+
+  CHeadlessHost(std::uint32_t seed, IClock& clock) : m_seed(seed), m_clock(clock) {}
 
   std::uint32_t randomSeed() override { return m_seed; }
+  std::int64_t unixTime() override {
+    return kVirtualEpoch + static_cast<std::int64_t>(m_clock.now() / 1000);
+  }
   bool headless() const override { return true; }
   void setCaption(const std::string& utf8Title) override { m_caption = utf8Title; }
   void messageBox(const std::string& utf8Caption, const std::string& utf8Text) override;
@@ -23,6 +31,7 @@ class CHeadlessHost : public IEngineHost {
 
  private:
   std::uint32_t m_seed;
+  IClock& m_clock;
   std::string m_caption;
 };
 

@@ -46,7 +46,7 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
   CInput input(source);
   CVirtualClock clock;
   CFps fps(clock, 60);
-  CHeadlessHost host(options.seed);
+  CHeadlessHost host(options.seed, clock);
   auto engine = std::make_unique<CVelmora>(input, &host);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
