@@ -13,8 +13,14 @@ namespace {
 // Positions on the source are 16.16 fixed point; the 8-bit fractions weight the neighbours.
 constexpr int kFixedShift = 16;
 
+// Out-of-range values (a nearly singular matrix) are clamped so that the conversion stays
+// defined; such positions fall outside the source and give transparent pixels.
 std::int64_t toFixed(double value) {
-  return static_cast<std::int64_t>(std::floor(value * 65536.0));
+  constexpr double kLimit = 4611686018427387904.0;  // 2^62
+  const double fixed = std::floor(value * 65536.0);
+  if (!(fixed > -kLimit)) return static_cast<std::int64_t>(-kLimit);
+  if (!(fixed < kLimit)) return static_cast<std::int64_t>(kLimit);
+  return static_cast<std::int64_t>(fixed);
 }
 
 // The four bilinear weights of the fractions fx, fy (0..255). Each product with a neighbour is
@@ -142,6 +148,9 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
     if (i == 0 || x > maxX) maxX = x;
     if (i == 0 || y > maxY) maxY = y;
   }
+  // A matrix with infinite or undefined elements shows nothing.
+  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+    return prepared;
   const double left = std::floor(static_cast<double>(minX));
   const double top = std::floor(static_cast<double>(minY));
   if (!world.hasLinearPart() && !hasClip && !useMask) {

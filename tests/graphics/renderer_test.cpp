@@ -2,6 +2,7 @@
 // the screen buffer with its window, capture, and the screen layout with bars and side cut.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,23 @@ TEST(Prepare, RotatedCornersAreTransparentAndTargetClips) {
   EXPECT_EQ(cut.left, 0);
   EXPECT_EQ(cut.surface->getWidth(), 14);  // screen x from -10 to 13
   EXPECT_FALSE(prepareImage(image, nullptr, CRect(), offLeft, 0, 0).surface);
+}
+
+TEST(Prepare, DegenerateMatricesShowNothingOrStayBounded) {
+  auto image = makeSurface(2, 2, Rgb32, {1, 2, 3, 4});
+  CMatrix2D nan;
+  nan.a = std::nanf("");
+  EXPECT_FALSE(prepareImage(image, nullptr, CRect(), nan, 64, 64).surface);
+  CMatrix2D huge;
+  huge.translate(3e38f, 0);
+  EXPECT_FALSE(prepareImage(image, nullptr, CRect(), huge, 64, 64).surface);
+  // A nearly flat matrix: its inverse is enormous, positions are clamped, nothing crashes.
+  CMatrix2D flat;
+  flat.scale(40.0f, 1e-6f);
+  const CPreparedImage prepared = prepareImage(image, nullptr, CRect(), flat, 64, 64);
+  if (prepared.surface) {
+    EXPECT_LE(prepared.surface->getWidth(), 64);
+  }
 }
 
 class FakeWindow : public IRenderWindow {
