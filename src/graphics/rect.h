@@ -52,8 +52,9 @@ class CRect : public IRect, public ISize {
 
   std::int32_t getLeft() const override { return m_left; }
   std::int32_t getTop() const override { return m_top; }
-  std::int32_t getRight() const override { return m_left + m_width - 1; }
-  std::int32_t getBottom() const override { return m_top + m_height - 1; }
+  // Computed in 64 bits and clamped, so that no rectangle a script can write overflows.
+  std::int32_t getRight() const override { return clampEdge(std::int64_t{m_left} + m_width - 1); }
+  std::int32_t getBottom() const override { return clampEdge(std::int64_t{m_top} + m_height - 1); }
   std::int64_t getArea() const override {
     return static_cast<std::int64_t>(m_width) * static_cast<std::int64_t>(m_height);
   }
@@ -86,6 +87,12 @@ class CRect : public IRect, public ISize {
   }
 
  private:
+  static std::int32_t clampEdge(std::int64_t edge) {
+    return static_cast<std::int32_t>(edge < INT32_MIN   ? INT32_MIN
+                                     : edge > INT32_MAX ? INT32_MAX
+                                                        : edge);
+  }
+
   std::int32_t m_left = 0;
   std::int32_t m_top = 0;
   std::int32_t m_width = 0;

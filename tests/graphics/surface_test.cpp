@@ -95,6 +95,7 @@ TEST(Rect, IntersectionClampsToBoth) {
   EXPECT_TRUE(CRect(40, 0, 5, 5).intersect(CRect(0, 0, 30, 20)).isEmpty());
   EXPECT_TRUE(CRect(0, 0, 0, 5).intersect(CRect(0, 0, 30, 20)).isEmpty());
   // Far-off edges do not wrap around.
+  EXPECT_EQ(CRect(INT32_MAX - 1, 0, INT32_MAX, 5).getRight(), INT32_MAX);
   EXPECT_TRUE(CRect(INT32_MAX - 1, 0, INT32_MAX, 5).intersect(CRect(0, 0, 30, 20)).isEmpty());
 }
 
