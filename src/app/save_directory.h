@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/config/dynamic_variables.h"
-#include "app/special_folders.h"
+#include "app/user_folders.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 
 #include "app/config/dynamic_variables.h"
 #include "app/save_directory.h"
-#include "app/special_folders.h"
+#include "app/user_folders.h"
 #include "temp_directory.h"
 
 namespace velmora {

@@ -83,11 +83,11 @@ checks=$((checks + 1))
 [ ! -e "$game/save/slots/dummy" ] || fail "save-below-game: the probe file was left behind"
 
 # A save path below a special folder (26: the application data folder, $XDG_CONFIG_HOME).
-game=$(make_game save-special-folder)
+game=$(make_game save-user-folder)
 printf '%s\n' '[WINDOWS]' 'SAVEPATH=Velmora\First' 'SAVEPATH_CSIDL=26' >"$game/system.ini"
-check_config save-special-folder "$game"
+check_config save-user-folder "$game"
 checks=$((checks + 1))
-[ -d "$XDG_CONFIG_HOME/Velmora/First" ] || fail "save-special-folder: directory not created"
+[ -d "$XDG_CONFIG_HOME/Velmora/First" ] || fail "save-user-folder: directory not created"
 
 # A first positional argument that names a directory is the game directory too.
 checks=$((checks + 1))

@@ -1,4 +1,4 @@
-#include "app/special_folders.h"
+#include "app/user_folders.h"
 
 #include <pwd.h>
 #include <unistd.h>
