@@ -7,7 +7,7 @@
 #include "app/config/dynamic_variables.h"
 #include "app/save_directory.h"
 #include "app/user_folders.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace velmora {
 namespace {

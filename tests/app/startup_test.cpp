@@ -6,7 +6,7 @@
 #include "app/game_directory.h"
 #include "app/pack_path.h"
 #include "app/startup_messages.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace velmora {
 namespace {

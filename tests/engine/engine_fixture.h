@@ -15,7 +15,7 @@
 #include "app/config/dynamic_variables.h"
 #include "app/input/input.h"
 #include "app/input/input_source.h"
-#include "app/temp_directory.h"
+#include "support/temp_directory.h"
 #include "engine/engine_host.h"
 #include "engine/velmora.h"
 

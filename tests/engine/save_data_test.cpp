@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_directory.h"
+#include "support/temp_directory.h"
 #include "engine/save_data_files.h"
 #include "engine/save_envelope.h"
 #include "files/serializer.h"

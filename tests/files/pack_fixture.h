@@ -16,18 +16,14 @@
 #include "files/archive_index.h"
 #include "files/archive_writer.h"
 #include "files/file.h"
+#include "support/temp_directory.h"
 
 namespace velmora::testing {
 
 class PackFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* root = std::getenv("VELMORA_TEST_TMP");
-    std::filesystem::path parent = root && *root ? root : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(parent);
-    std::string pattern = (parent / "files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_directory = pattern;
+    m_directory = m_scratch.path();
     m_previous = std::filesystem::current_path();
     std::filesystem::current_path(m_directory);
     CArchiveIndex::instance().clearCache();
@@ -38,8 +34,6 @@ class PackFixture : public ::testing::Test {
     CArchiveIndex::instance().clearCache();
     setPackPath("");
     std::filesystem::current_path(m_previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_directory, ignored);
   }
 
   // Writes `bytes` to the disk path `path` ("/" separators), creating its directories.
@@ -74,6 +68,7 @@ class PackFixture : public ::testing::Test {
     return found == archives.end() ? nullptr : &found->second;
   }
 
+  TemporaryDirectory m_scratch;
   std::filesystem::path m_directory;
   std::filesystem::path m_previous;
 };

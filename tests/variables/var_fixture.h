@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/file.h"
+#include "support/temp_directory.h"
 #include "variables/system_functions.h"
 
 namespace velmora {
@@ -46,42 +47,7 @@ class CFakeSystemHost : public ISystemFunctionHost {
   std::string saveDirectoryPath;
 };
 
-// A fresh directory removed with its contents when the test ends.
-class CScratchDirectory {
- public:
-  CScratchDirectory() {
-    const char* base = std::getenv("VELMORA_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "var-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed under " << root;
-    m_path = pattern;
-  }
-  ~CScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  CScratchDirectory(const CScratchDirectory&) = delete;
-  CScratchDirectory& operator=(const CScratchDirectory&) = delete;
-
-  const std::string& path() const { return m_path; }
-
-  std::string write(const std::string& name, const std::string& contents) const {
-    const std::filesystem::path file = std::filesystem::path(m_path) / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::FILE* stream = std::fopen(file.c_str(), "wb");
-    if (!stream) {
-      ADD_FAILURE() << "cannot write " << file;
-      return file.string();
-    }
-    std::fwrite(contents.data(), 1, contents.size(), stream);
-    std::fclose(stream);
-    return file.string();
-  }
-
- private:
-  std::string m_path;
-};
+using CScratchDirectory = TemporaryDirectory;
 
 class VarFunctionTest : public ::testing::Test {
  protected:

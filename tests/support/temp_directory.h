@@ -17,7 +17,7 @@ class TemporaryDirectory {
     const char* base = std::getenv("VELMORA_TEST_TMP");
     std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
     std::filesystem::create_directories(root);
-    std::string pattern = (root / "app-XXXXXX").string();
+    std::string pattern = (root / "test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed under " << root;
     m_path = pattern;
   }
