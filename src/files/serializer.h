@@ -120,8 +120,13 @@ class CSerializer {
   void put(const std::deque<T>& items) { putSequence(items); }
   template <class T>
   void put(const std::set<T>& items) { putSequence(items); }
-  template <class K, class V>
-  void put(const std::map<K, V>& items) {
+  // std::map and the containers that keep its interface and order (CScriptParameters).
+  template <class M>
+  requires requires {
+    typename M::key_type;
+    typename M::mapped_type;
+  }
+  void put(const M& items) {
     put(static_cast<std::uint32_t>(items.size()));
     for (const auto& [key, value] : items) {
       put(key);
@@ -157,14 +162,18 @@ class CSerializer {
     }
     return true;
   }
-  template <class K, class V>
-  bool get(std::map<K, V>& items) {
+  template <class M>
+  requires requires {
+    typename M::key_type;
+    typename M::mapped_type;
+  }
+  bool get(M& items) {
     items.clear();
     std::uint32_t count = 0;
     if (!getCount(count)) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
-      K key{};
-      V value{};
+      typename M::key_type key{};
+      typename M::mapped_type value{};
       if (!get(key) || !get(value)) return false;
       items.insert_or_assign(std::move(key), std::move(value));
     }

@@ -5,16 +5,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "files/serializer.h"
+#include "script/script_parameters.h"
 
 namespace velmora {
 
 class CScriptBlock : public ISerializable {
  public:
-  using Parameters = std::map<std::string, std::string>;
+  using Parameters = CScriptParameters;
 
   CScriptBlock() = default;
   CScriptBlock(std::string name, Parameters parameters, std::int32_t line)

@@ -105,6 +105,7 @@ void CVelmoraParser::addMessage(const std::string& text) {
 
 void CVelmoraParser::appendBlock(const std::string& name, Parameters parameters,
                                  std::int32_t line) {
+  parameters.shrink_to_fit();
   m_script.blocks.emplace_back(name, std::move(parameters), line);
 }
 

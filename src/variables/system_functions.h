@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "script/script_parameters.h"
 #include "variables/system_function_host.h"
 #include "variables/velmora_variables.h"
 
@@ -17,7 +18,7 @@ namespace velmora {
 // One call of a system function: the tag's parameters, the engine's variable store and the host.
 class CSystemCall {
  public:
-  using Parameters = std::map<std::string, std::string>;
+  using Parameters = CScriptParameters;
 
   CSystemCall(const Parameters& parameters, CVelmoraVariables& variables, ISystemFunctionHost& host)
       : m_parameters(parameters), m_variables(variables), m_host(host) {}
