@@ -6,19 +6,9 @@
 #include <vector>
 
 #include "graphics/jpg.h"
+#include "image_fuzz_support.h"
 
-namespace {
-
-class CCappedSurface : public velmora::CSurface {
- public:
-  bool create(std::int32_t width, std::int32_t height, std::int32_t format,
-              std::uint32_t flags) override {
-    if (static_cast<std::int64_t>(width) * height > (1 << 22)) return true;
-    return CSurface::create(width, height, format, flags);
-  }
-};
-
-}  // namespace
+using velmora::fuzzing::CCappedSurface;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
