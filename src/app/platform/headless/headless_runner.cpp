@@ -10,6 +10,7 @@
 #include "app/input/input.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/platform/headless/headless_input.h"
+#include "app/platform/headless/headless_window.h"
 #include "app/platform/headless/session_file.h"
 #include "app/platform/headless/vars_dump.h"
 #include "app/platform/headless/virtual_clock.h"
@@ -41,6 +42,9 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
   const int width = options.width != 0 ? options.width : store.getInt("ini.Width");
   const int height = options.height != 0 ? options.height : store.getInt("ini.Height");
 
+  // The presenter and the input source share the client size, so mouse positions in the
+  // session are window positions the screen matrix converts like a real window's.
+  CHeadlessWindow window(width, height);
   // The order a window creates them in: the input state, then the engine, then its boot.
   CHeadlessInput source(width, height);
   CInput input(source);
@@ -87,10 +91,12 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
 
     loop.runFrame();
 
-    // FIXME: save the composed frame once the renderer exists.
     for (const std::string& path : shots) {
-      std::fprintf(stderr, "velmora: frame %u: cannot save %s: screenshots are not available yet\n",
-                   frame, path.c_str());
+      std::string error;
+      if (window.writePng(path, error)) {
+        std::fprintf(stderr, "velmora: frame %u: cannot save %s: %s\n", frame, path.c_str(),
+                     error.c_str());
+      }
     }
     if (loop.engineFinished()) break;
   }
