@@ -1,0 +1,108 @@
+// CRendererHost: the engine's drawing side. It owns the renderer, the image loaders, the surface
+// cache, the tween registry, the root of the layer tree, the transition state and the screen
+// layout (scale, offsets, side cut, the two bars), composes every frame and runs the layer input
+// pass. The shell creates it after the engine and before boot, attaches it to the engine and
+// lets the frame loop call drawFrame().
+//
+// It also registers the display tags (layers, tweens, transitions) into the engine's tag table;
+// their handlers capture the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "display/transition.h"
+#include "display/tween_registry.h"
+#include "display/velmora_layer.h"
+#include "engine/renderer_host_interface.h"
+#include "graphics/gdi_renderer.h"
+#include "graphics/image_loaders.h"
+#include "graphics/screen_matrix.h"
+#include "graphics/surface_manager.h"
+
+namespace velmora {
+
+class CVelmora;
+
+class CRendererHost : public IRendererHost {
+ public:
+  // Chooses and initialises the renderer for `window`, builds the loaders, the cache and the
+  // root, computes the screen layout and registers the display tags into `engine`.
+  CRendererHost(CVelmora& engine, IRenderWindow* window);
+  ~CRendererHost() override;
+  CRendererHost(const CRendererHost&) = delete;
+  CRendererHost& operator=(const CRendererHost&) = delete;
+
+  // False when the renderer could not bind to the window (an empty client area); drawing then
+  // does nothing.
+  bool ready() const { return m_ready; }
+
+  // --- IRendererHost ---------------------------------------------------------------------------
+  void updateTweens(std::uint32_t now) override;
+  void inputPass() override;
+  void drawFrame() override;
+  bool transitionRunning() const override { return m_transition.running(); }
+  void finishTransition() override;
+  std::int32_t screenWidth() const override { return m_logicalWidth; }
+  std::int32_t screenHeight() const override { return m_logicalHeight; }
+  bool softwareRenderer() const override { return m_software; }
+  void onResize() override;
+  bool writeLayerInfo(const std::string& id, bool map, const std::string& name,
+                      CVelmoraVariables& variables) override;
+
+  // --- What the display tags use --------------------------------------------------------------
+  CVelmora& engine() { return m_engine; }
+  CTweenRegistry& tweens() { return m_tweens; }
+  CVelmoraLayer& root() { return *m_root; }
+  const std::shared_ptr<CVelmoraLayer>& rootPointer() const { return m_root; }
+  IGraphicsRenderer& renderer() { return *m_renderer; }
+  const std::shared_ptr<CGdiRenderer>& rendererPointer() const { return m_renderer; }
+  CSurfaceManager& surfaces() { return *m_surfaces; }
+  CImageLoaders& loaders() { return *m_loaders; }
+  CTransition& transition() { return m_transition; }
+  const CScreenLayout& layout() const { return m_layout; }
+  std::int32_t logicalWidth() const { return m_logicalWidth; }
+  std::int32_t logicalHeight() const { return m_logicalHeight; }
+  IRenderWindow* window() const { return m_window; }
+
+  // The node at a dotted path in the back version of the tree, the scene scripts edit; null
+  // when there is none. Tags that change the scene look nodes up here, so that a node made by
+  // `lyc` can be changed before the next commit.
+  std::shared_ptr<CVelmoraLayer> findForEdit(const std::string& path) const;
+  // The node at a dotted path in the front version (what the screen shows), or null.
+  std::shared_ptr<CVelmoraLayer> findFront(const std::string& path) const;
+
+ private:
+  void chooseRenderer();
+  void loadSidePicture();
+  // Recomputes the screen layout and the bars for the renderer's size and hands the mouse
+  // mapping to the input state.
+  void updateLayout();
+  // Step 4 of the frame: the running transition's overlay over the front tree.
+  void drawTransitionOverlay(const CMatrix2D& screenMatrix);
+  void registerTags();
+
+  CVelmora& m_engine;
+  IRenderWindow* m_window;
+  bool m_software = true;
+  bool m_ready = false;
+  std::shared_ptr<CGdiRenderer> m_renderer;
+  std::shared_ptr<CImageLoaders> m_loaders;
+  std::unique_ptr<CSurfaceManager> m_surfaces;
+  // The registry and the cache outlive the tree: a node that goes away stops its tweens and
+  // gives its images back.
+  CTweenRegistry m_tweens;
+  std::shared_ptr<CVelmoraLayer> m_root;
+  CTransition m_transition;
+  std::int32_t m_logicalWidth = 0;
+  std::int32_t m_logicalHeight = 0;
+  bool m_sideCut = false;
+  CScreenLayout m_layout;
+  SurfacePtr m_sidePicture;
+  SurfacePtr m_bars[2];
+  // The screen is cleared while this is positive (it starts at 2) or the tree is empty.
+  std::int32_t m_pendingClear = 2;
+};
+
+}  // namespace velmora
