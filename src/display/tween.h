@@ -73,8 +73,8 @@ class TTween : public ITween {
       }
       restart(now);
     }
-    write(ease(m_ease, static_cast<double>(now - m_startTime), m_from, m_to - m_from,
-               static_cast<double>(m_duration)));
+    write(velmora::ease(m_ease, static_cast<double>(now - m_startTime), m_from, m_to - m_from,
+                        static_cast<double>(m_duration)));
     return false;
   }
 
