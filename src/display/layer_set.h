@@ -183,6 +183,9 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   int m_frontChildren = 0;
   int m_backChildren = 0;
   std::shared_ptr<CLayer> m_intermediate;
+  // Which version the intermediate surface shows: front and back share the one surface, so a
+  // switch between them draws it again.
+  bool m_intermediateShowsBack = false;
   bool m_drawingBack = false;
 };
 

@@ -13,14 +13,18 @@ constexpr int kKeyF5 = 116;
 }  // namespace
 
 void CVelmora::update(std::uint32_t frameMs) {
+  // Tweens move first, so that the frame's input pass and script see this frame's values.
+  if (m_rendererHost) m_rendererHost->updateTweens(frameMs);
   m_frameTime = frameMs;
 
   std::vector<std::function<void()>> tasks;
   tasks.swap(m_postFrameTasks);
   for (auto& task : tasks) task();
 
-  // FIXME: the layer input pass, the sound managers, the debug link and the debug server run
-  // here once those parts exist.
+  // The layer input pass (the host skips it while a transition runs).
+  if (m_rendererHost) m_rendererHost->inputPass();
+  // FIXME: the sound managers, the debug link and the debug server run here once those parts
+  // exist.
 
   // Debug mode 2 collects messages for the process link, which sends and empties the text each
   // frame. Until the link exists nothing would ever empty it, so it is dropped here.

@@ -120,7 +120,9 @@ void CSaveData::markRead(const std::string& scriptFile, std::int32_t blockIndex)
 
 // --- Recorded tags -----------------------------------------------------------------------------
 
-void CSaveData::clearRecords() {}
+void CSaveData::clearRecords() {
+  m_layerRecords.clear();
+}
 
 // --- Files -------------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "engine/save_envelope.h"
+#include "engine/tag_records.h"
 #include "files/memory.h"
 
 namespace velmora {
@@ -86,9 +87,11 @@ class CSaveData {
 
   // --- Recorded tags -------------------------------------------------------------------------
 
-  // Boot: empties the recorded tags that rebuild the screen on load (kept by a later part of the
-  // engine; nothing is recorded yet).
+  // Boot: empties the recorded tags that rebuild the screen on load.
   void clearRecords();
+  // Per layer path: the layer tags (`lyc`, `lyprop` and the other layer tags) whose replay
+  // rebuilds that node.
+  TagRecordMap& layerRecords() { return m_layerRecords; }
 
   // --- Files ---------------------------------------------------------------------------------
 
@@ -108,6 +111,7 @@ class CSaveData {
 
   VariablesAccess m_variables;
   ReadTextRecord m_readText;
+  TagRecordMap m_layerRecords;
   bool m_hasSaveDirectory = false;
   std::string m_saveDirectory;
   // Paths (save directory and file name) whose write failure was reported already: each is

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/config/dynamic_variables.h"
 #include "engine/save_data.h"
 #include "engine/tag_table.h"
 #include "engine/velmora.h"
@@ -59,6 +60,25 @@ void varTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   // An unknown or missing `system` does nothing.
 }
 
+// The logical screen size: the renderer host's, or without one the configured size.
+void systemScreenWidth(CVelmora& engine, CSystemCall& call) {
+  const IRendererHost* host = engine.rendererHost();
+  call.setResult(host ? host->screenWidth() : settings().getInt("ini.Width"));
+}
+
+void systemScreenHeight(CVelmora& engine, CSystemCall& call) {
+  const IRendererHost* host = engine.rendererHost();
+  call.setResult(host ? host->screenHeight() : settings().getInt("ini.Height"));
+}
+
+// Without a renderer host there are no layers, so nothing is written.
+void systemGetLayerInfo(CVelmora& engine, CSystemCall& call) {
+  IRendererHost* host = engine.rendererHost();
+  if (host == nullptr) return;
+  host->writeLayerInfo(call.text("id"), call.text("style") == "map", call.resultName(),
+                       call.variables());
+}
+
 }  // namespace
 
 EngineSystemFunction findEngineSystemFunction(const std::string& name) {
@@ -67,7 +87,11 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   // backlog (get_backlog_size, get_backlog_tags), layers (get_layer_info), sounds
   // (get_sound_info) and fonts (get_font) are entered here by the parts of the engine that own
   // them.
-  static const std::map<std::string, EngineSystemFunction> kFunctions = {};
+  static const std::map<std::string, EngineSystemFunction> kFunctions = {
+      {"screen_width", systemScreenWidth},
+      {"screen_height", systemScreenHeight},
+      {"get_layer_info", systemGetLayerInfo},
+  };
   auto found = kFunctions.find(name);
   return found == kFunctions.end() ? nullptr : found->second;
 }

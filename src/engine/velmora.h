@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/engine_host.h"
+#include "engine/renderer_host_interface.h"
 #include "engine/tag_table.h"
 #include "files/serializer.h"
 #include "script/script_block.h"
@@ -170,6 +171,10 @@ class CVelmora {
   CInput& input() { return m_input; }
   CVelmoraKeyConfig& keyConfig() { return *m_keyConfig; }
   IEngineHost& host() { return *m_host; }
+  // The drawing side (layers, tweens, transitions, the renderer). The shell attaches it after
+  // building the engine and before boot; without one (engine tests) nothing is drawn.
+  void attachRendererHost(IRendererHost* rendererHost) { m_rendererHost = rendererHost; }
+  IRendererHost* rendererHost() const { return m_rendererHost; }
 
   // --- Dispatch and messages -------------------------------------------------------------------
 
@@ -337,7 +342,8 @@ class CVelmora {
   bool fireAndMoved(const CScriptBlock& record);
   void saveAutosave(bool withBacklog);
 
-  // 1. Renderer host (a later issue).
+  // 1. Renderer host: owned by the shell, attached before boot.
+  IRendererHost* m_rendererHost = nullptr;
   // 2. Once-per-frame event flags and run-mode flags.
   bool m_eventOnce[2] = {false, false};
   SRunModes m_runModes;

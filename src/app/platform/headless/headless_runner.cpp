@@ -15,6 +15,7 @@
 #include "app/platform/headless/vars_dump.h"
 #include "app/platform/headless/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "display/renderer_host.h"
 #include "engine/velmora.h"
 #include "files/archive_index.h"
 
@@ -52,6 +53,9 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
   CFps fps(clock, 60);
   CHeadlessHost host(options.seed, clock);
   auto engine = std::make_unique<CVelmora>(input, &host);
+  // The drawing side comes after the engine and before its boot, as a window makes it.
+  CRendererHost rendererHost(*engine, &window);
+  engine->attachRendererHost(&rendererHost);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
@@ -60,6 +64,7 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
 
   CFrameLoop loop(fps, input, *engine);
   loop.setAlwaysFreeRunning(true);
+  loop.setDraw([&rendererHost] { rendererHost.drawFrame(); });
 
   std::size_t next = 0;
   bool quit = false;

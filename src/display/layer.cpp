@@ -1,0 +1,238 @@
+#include "display/layer.h"
+
+#include <cmath>
+
+#include "graphics/composite.h"
+
+namespace velmora {
+
+namespace {
+
+bool isEventKind(std::int32_t kind) {
+  return kind >= 0 && kind < kLayerEventCount;
+}
+
+// True when `value` is a whole number small enough to move a picture by.
+bool isWholeShift(float value) {
+  return std::fabs(value) < 1.0e6f && value == std::floor(value);
+}
+
+}  // namespace
+
+CScriptBlock CLayer::getEventHandler(std::int32_t kind) const {
+  return isEventKind(kind) ? m_handlers[kind] : CScriptBlock();
+}
+
+bool CLayer::isEventEnabled(std::int32_t kind) const {
+  return isEventKind(kind) && m_enabled[kind];
+}
+
+void CLayer::setEventHandler(std::int32_t kind, const CScriptBlock& handler) {
+  if (isEventKind(kind)) m_handlers[kind] = handler;
+}
+
+void CLayer::setEventEnabled(std::int32_t kind, bool enabled) {
+  if (isEventKind(kind)) m_enabled[kind] = enabled;
+}
+
+void CLayer::setSurface(const SurfacePtr& surface) {
+  m_surface = surface;
+  m_flags |= kChangeLinear;
+  if (m_layerMode == kModeTransparentColor) m_flags |= kChangeColorKey;
+  m_mask.reset();
+  m_prepared = CPreparedImage();
+  m_preparedValid = false;
+}
+
+void CLayer::setMask(const SurfacePtr& mask) {
+  if (!mask) {
+    if (m_mask) m_preparedValid = false;
+    m_mask.reset();
+    return;
+  }
+  if (!m_surface || (m_surface->getFormat() != Rgb32 && m_surface->getFormat() != Argb32) ||
+      mask->getFormat() != Gray8 || mask->getWidth() != m_surface->getWidth() ||
+      mask->getHeight() != m_surface->getHeight())
+    return;
+  m_mask = mask;
+  m_preparedValid = false;
+}
+
+void CLayer::setColorKey(std::uint32_t color) {
+  if (color == m_colorKey) return;
+  m_colorKey = color;
+  m_flags |= kChangeColorKey;
+}
+
+CRect CLayer::shownRectangle() const {
+  if (!m_surface) return CRect();
+  return sourceRectangle(*m_surface, m_clip);
+}
+
+std::int32_t CLayer::getWidth() const {
+  if (!m_surface) return 0;
+  return m_clip.getWidth() > 0 && m_clip.getHeight() > 0 ? m_clip.getWidth()
+                                                         : m_surface->getWidth();
+}
+
+std::int32_t CLayer::getHeight() const {
+  if (!m_surface) return 0;
+  return m_clip.getWidth() > 0 && m_clip.getHeight() > 0 ? m_clip.getHeight()
+                                                         : m_surface->getHeight();
+}
+
+std::int32_t CLayer::getRight() const {
+  if (!m_surface) return 0;
+  return static_cast<std::int32_t>(std::int64_t{m_left} + getWidth() - 1);
+}
+
+std::int32_t CLayer::getBottom() const {
+  if (!m_surface) return 0;
+  return static_cast<std::int32_t>(std::int64_t{m_top} + getHeight() - 1);
+}
+
+std::shared_ptr<IDisplayObject> CLayer::clone(bool copyValues) const {
+  auto copy = std::make_shared<CLayer>(m_renderer);
+  if (copyValues) *copy = *this;
+  return copy;
+}
+
+void CLayer::setClip(const CRect& value) {
+  if (value == m_clip) return;
+  CDisplayObject::setClip(value);
+  m_preparedValid = false;
+}
+
+void CLayer::collectBounds(std::vector<SBounds>& list, const CMatrix2D& matrix, bool) {
+  if (!m_visible || isCollapsed()) return;
+  const CRect shown = shownRectangle();
+  if (shown.isEmpty()) return;
+  CMatrix2D world = matrix;
+  applyLocalTransform(world);
+  // The pixels drawing covers: the floor of the transformed outer pixel centres, as prepare
+  // places the picture.
+  const float w = static_cast<float>(shown.getWidth());
+  const float h = static_cast<float>(shown.getHeight());
+  const float xs[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
+  const float ys[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
+  SBounds bounds;
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    world.transformPoint(xs[i], ys[i], x, y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (i == 0 || x < bounds.minX) bounds.minX = x;
+    if (i == 0 || y < bounds.minY) bounds.minY = y;
+    if (i == 0 || x > bounds.maxX) bounds.maxX = x;
+    if (i == 0 || y > bounds.maxY) bounds.maxY = y;
+  }
+  bounds.minX = std::floor(bounds.minX);
+  bounds.minY = std::floor(bounds.minY);
+  bounds.maxX = std::floor(bounds.maxX);
+  bounds.maxY = std::floor(bounds.maxY);
+  list.push_back(bounds);
+}
+
+void CLayer::updateWorldMatrix() {
+  CDisplayObject::updateWorldMatrix();
+  m_inverseWorld = m_worldMatrix;
+  m_inverseWorld.invert();
+}
+
+void CLayer::prepare(const CMatrix2D& matrix, std::uint32_t flags, bool force) {
+  ISurface* target = m_renderer ? m_renderer->getRenderTarget() : nullptr;
+  const std::int32_t targetWidth = target ? target->getWidth() : 0;
+  const std::int32_t targetHeight = target ? target->getHeight() : 0;
+  const bool sameTarget =
+      targetWidth == m_preparedTargetWidth && targetHeight == m_preparedTargetHeight;
+  if (!force && m_preparedValid && sameTarget && !(flags & kChangeLinear)) {
+    if (matrix.equals(m_preparedMatrix)) return;
+    // A whole-pixel move of a picture that lay wholly on the target moves the picture; the
+    // resampled pixels would be the same.
+    const float dx = matrix.tx - m_preparedMatrix.tx;
+    const float dy = matrix.ty - m_preparedMatrix.ty;
+    if (m_prepared.surface && m_prepared.surface != m_surface && m_preparedUnclipped &&
+        matrix.equalsLinear(m_preparedMatrix) && isWholeShift(dx) && isWholeShift(dy)) {
+      const std::int64_t left = m_prepared.left + static_cast<std::int64_t>(dx);
+      const std::int64_t top = m_prepared.top + static_cast<std::int64_t>(dy);
+      if (left >= 0 && top >= 0 && left + m_prepared.surface->getWidth() <= targetWidth &&
+          top + m_prepared.surface->getHeight() <= targetHeight) {
+        m_prepared.left = static_cast<std::int32_t>(left);
+        m_prepared.top = static_cast<std::int32_t>(top);
+        m_preparedMatrix.tx = matrix.tx;
+        m_preparedMatrix.ty = matrix.ty;
+        return;
+      }
+    }
+  }
+  m_prepared = prepareImage(m_surface, m_mask.get(), m_clip, matrix, targetWidth, targetHeight);
+  m_preparedValid = true;
+  m_preparedMatrix = matrix;
+  m_preparedTargetWidth = targetWidth;
+  m_preparedTargetHeight = targetHeight;
+  // Whether the resampled picture is the whole transformed image: its size is the unclipped
+  // rectangle of the transformed pixel centres.
+  m_preparedUnclipped = false;
+  if (m_prepared.surface && m_prepared.surface != m_surface) {
+    const CRect shown = shownRectangle();
+    const float w = static_cast<float>(shown.getWidth());
+    const float h = static_cast<float>(shown.getHeight());
+    const float xs[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
+    const float ys[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+      float x, y;
+      matrix.transformPoint(xs[i], ys[i], x, y);
+      if (i == 0 || x < minX) minX = x;
+      if (i == 0 || y < minY) minY = y;
+      if (i == 0 || x > maxX) maxX = x;
+      if (i == 0 || y > maxY) maxY = y;
+    }
+    m_preparedUnclipped = std::floor(minX) == static_cast<float>(m_prepared.left) &&
+                          std::floor(minY) == static_cast<float>(m_prepared.top) &&
+                          std::floor(maxX) - std::floor(minX) + 1 ==
+                              static_cast<float>(m_prepared.surface->getWidth()) &&
+                          std::floor(maxY) - std::floor(minY) + 1 ==
+                              static_cast<float>(m_prepared.surface->getHeight());
+  }
+}
+
+void CLayer::onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t flags) {
+  if (!m_surface || !m_renderer) return;
+  ISurface* target = m_renderer->getRenderTarget();
+  if (!target) return;
+  prepare(worldMatrix, flags, false);
+  // The software path applies the key while blitting, so there is nothing to bake in.
+  m_flags &= ~kChangeColorKey;
+  if (!m_prepared.surface) return;
+  target->beginDraw();
+  drawPreparedImage(*target, m_prepared, m_layerMode, alpha, m_colorKey);
+  target->endDraw();
+}
+
+bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
+  if (!m_surface) return false;
+  float u, v;
+  m_inverseWorld.transformPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, u, v);
+  if (!std::isfinite(u) || !std::isfinite(v)) return false;
+  const double pu = std::floor(static_cast<double>(u));
+  const double pv = std::floor(static_cast<double>(v));
+  // The shown part is the clip intersected with the image, so a clip larger than the image
+  // never reads outside it.
+  const CRect shown = shownRectangle();
+  if (pu < 0 || pv < 0 || pu >= shown.getWidth() || pv >= shown.getHeight()) return false;
+  const CPoint point(static_cast<std::int32_t>(pu) + shown.getLeft(),
+                     static_cast<std::int32_t>(pv) + shown.getTop());
+  m_surface->lock();
+  const std::int64_t pixel = m_surface->getPixel(point);
+  m_surface->unlock();
+  if (pixel < 0) return false;
+  const std::int32_t alpha =
+      m_surface->getFormat() == Gray8 ? 0 : static_cast<std::int32_t>((pixel >> 24) & 0xFF);
+  return alpha >= m_clickableThreshold;
+}
+
+LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer) {
+  return [renderer]() -> std::shared_ptr<ILayer> { return std::make_shared<CLayer>(renderer); };
+}
+
+}  // namespace velmora

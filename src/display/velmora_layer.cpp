@@ -1,0 +1,157 @@
+#include "display/velmora_layer.h"
+
+#include <algorithm>
+#include <set>
+
+#include "display/tween_registry.h"
+#include "engine/velmora.h"
+
+namespace velmora {
+
+CVelmoraLayer::CVelmoraLayer(std::shared_ptr<IGraphicsRenderer> renderer, CSurfaceManager* surfaces,
+                             CTweenRegistry* tweens, EKind kind,
+                             std::shared_ptr<CDisplayObject> object)
+    : CLayerSet(std::move(renderer), kind, std::move(object)),
+      m_surfaces(surfaces),
+      m_tweens(tweens) {}
+
+CVelmoraLayer::~CVelmoraLayer() {
+  deleteTweens();
+  if (!m_surfaces) return;
+  // Front and back layers usually share their images; each image was acquired once for the
+  // node, so each distinct one is released once.
+  std::set<const ISurface*> released;
+  for (const auto& image : m_images) {
+    if (!image) continue;
+    for (const SurfacePtr& surface : {image->getSurface(), image->getMask()}) {
+      if (surface && released.insert(surface.get()).second) m_surfaces->release(surface);
+    }
+  }
+}
+
+std::shared_ptr<CVelmoraLayer> CVelmoraLayer::makeGroup(std::shared_ptr<IGraphicsRenderer> renderer,
+                                                        CSurfaceManager* surfaces,
+                                                        CTweenRegistry* tweens) {
+  return std::make_shared<CVelmoraLayer>(std::move(renderer), surfaces, tweens, kGroup);
+}
+
+std::shared_ptr<CVelmoraLayer> CVelmoraLayer::makeImageNode(
+    std::shared_ptr<IGraphicsRenderer> renderer, CSurfaceManager* surfaces, CTweenRegistry* tweens,
+    std::shared_ptr<CLayer> image) {
+  return std::make_shared<CVelmoraLayer>(std::move(renderer), surfaces, tweens, kImage,
+                                         std::move(image));
+}
+
+std::shared_ptr<IDisplayObject> CVelmoraLayer::clone(bool copyValues) const {
+  auto copy = std::make_shared<CVelmoraLayer>(m_renderer, m_surfaces, m_tweens, kGroup);
+  if (copyValues) {
+    copy->copyMembersFrom(*this);
+    copy->m_singleVersion = m_singleVersion;
+    copy->m_tweenIds = m_tweenIds;
+  }
+  return copy;
+}
+
+std::shared_ptr<CLayerSet> CVelmoraLayer::newGroup() const {
+  return makeGroup(m_renderer, m_surfaces, m_tweens);
+}
+
+std::shared_ptr<CDisplayObject> CVelmoraLayer::getWritableObject() {
+  if (m_singleVersion) return m_objects[m_frontObject];
+  return CLayerSet::getWritableObject();
+}
+
+void CVelmoraLayer::collectPaths(bool recursive, std::vector<std::string>& out,
+                                 const std::string& prefix) const {
+  for (const auto& [name, child] : getBackChildren()) {
+    const std::string path = prefix.empty() ? name : prefix + "." + name;
+    out.push_back(path);
+    if (!recursive) continue;
+    if (const auto* node = dynamic_cast<const CVelmoraLayer*>(child.get()))
+      node->collectPaths(true, out, path);
+  }
+}
+
+std::vector<std::string> CVelmoraLayer::collectAllPaths() const {
+  std::vector<std::string> paths;
+  collectPaths(true, paths, std::string());
+  return paths;
+}
+
+void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
+  const std::shared_ptr<CDisplayObject> object = getWritableObject();
+  CDisplayObject& o = *object;
+  const auto number = [&](const char* key) { return CVelmora::toInt(tag.get(key)); };
+  const auto flag = [&](const char* key) { return tag.get(key) != "0"; };
+  if (tag.has("left")) o.setLeft(number("left"));
+  if (tag.has("top")) o.setTop(number("top"));
+  if (tag.has("alpha")) o.setAlpha(number("alpha"));
+  if (tag.has("anchorx")) o.setAnchorX(number("anchorx"));
+  if (tag.has("anchory")) o.setAnchorY(number("anchory"));
+  if (tag.has("rotate")) o.setRotate(number("rotate"));
+  if (tag.has("xscale")) o.setXScale(percentToFixed(number("xscale")));
+  if (tag.has("yscale")) o.setYScale(percentToFixed(number("yscale")));
+  if (tag.has("reversex")) o.setReverseX(flag("reversex"));
+  if (tag.has("reversey")) o.setReverseY(flag("reversey"));
+  if (tag.has("visible")) o.setVisible(flag("visible"));
+  if (tag.has("clip")) {
+    // Exactly four comma-separated parts, else the clip stays as it is.
+    const std::string text = tag.get("clip");
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+      if (c == ',')
+        parts.emplace_back();
+      else
+        parts.back().push_back(c);
+    }
+    if (parts.size() == 4)
+      o.setClip(CRect(CVelmora::toInt(parts[0]), CVelmora::toInt(parts[1]),
+                      CVelmora::toInt(parts[2]), CVelmora::toInt(parts[3])));
+  }
+  if (tag.has("layermode")) {
+    const std::string mode = tag.get("layermode");
+    if (mode == "normal")
+      o.setLayerMode(0);
+    else if (mode == "add")
+      o.setLayerMode(1);
+    else if (mode == "screen")
+      o.setLayerMode(4);
+    else if (mode == "multiply")
+      o.setLayerMode(2);
+  }
+}
+
+void CVelmoraLayer::deleteTweens() {
+  const std::set<std::int32_t> ids = std::move(m_tweenIds);
+  m_tweenIds.clear();
+  if (!m_tweens) return;
+  for (std::int32_t id : ids) m_tweens->stopTween(id);
+}
+
+void CVelmoraLayer::finishTweens() {
+  const std::set<std::int32_t> ids = std::move(m_tweenIds);
+  m_tweenIds.clear();
+  if (!m_tweens) return;
+  for (std::int32_t id : ids) m_tweens->finishTween(id);
+}
+
+bool CVelmoraLayer::isBusy() const {
+  if (!m_tweens) return false;
+  return std::any_of(m_tweenIds.begin(), m_tweenIds.end(),
+                     [&](std::int32_t id) { return m_tweens->isTweenActive(id); });
+}
+
+std::int32_t percentToFixed(std::int32_t percent) {
+  const std::int64_t p = percent;
+  const std::int64_t fixed = (p / 100) * 65536 + ((p % 100) * 65536) / 100;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(fixed, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t fixedToPercent(std::int32_t fixed) {
+  // Rounded to the nearest percent, so that every percentage a script sets reads back as it was
+  // written although percentToFixed truncates.
+  const std::int64_t scaled = std::int64_t{fixed} * 100 + 32768;
+  return static_cast<std::int32_t>(scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536));
+}
+
+}  // namespace velmora
