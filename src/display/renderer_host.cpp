@@ -6,6 +6,8 @@
 #include "app/config/dynamic_variables.h"
 #include "app/input/input.h"
 #include "display/layer_tags.h"
+#include "display/transition_tags.h"
+#include "display/tween_tags.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
 #include "variables/velmora_variables.h"
@@ -47,6 +49,7 @@ CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window)
   m_sideCut = store.contains("ini.SideCut") && store.getBool("ini.SideCut");
   loadSidePicture();
   updateLayout();
+  m_transition.initialize(*m_renderer, m_logicalWidth, m_logicalHeight);
   registerTags();
 }
 
@@ -97,6 +100,8 @@ void CRendererHost::updateLayout() {
 
 void CRendererHost::registerTags() {
   registerLayerTags(*this);
+  registerTransitionTags(*this);
+  registerTweenTags(*this);
 }
 
 // --- The frame -------------------------------------------------------------------------------
@@ -132,12 +137,12 @@ void CRendererHost::drawFrame() {
   m_renderer->endScene();
 }
 
-void CRendererHost::drawTransitionOverlay(const CMatrix2D& /*screenMatrix*/) {
-  // FIXME: the running transition draws its overlay here (crossfade or rule).
+void CRendererHost::drawTransitionOverlay(const CMatrix2D& screenMatrix) {
+  m_transition.draw(*m_renderer, *m_root, screenMatrix);
 }
 
 void CRendererHost::finishTransition() {
-  // FIXME: finish the transition's tween at once; its completion ends the transition.
+  m_transition.finish(m_tweens, *m_root);
 }
 
 void CRendererHost::onResize() {
