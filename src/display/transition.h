@@ -17,6 +17,7 @@
 
 namespace velmora {
 
+class CTweenRegistry;
 class CVelmoraLayer;
 
 class CTransition {
@@ -56,6 +57,11 @@ class CTransition {
   // transition starts from a fresh capture, and the root is committed (the back becomes the
   // front).
   void end(CVelmoraLayer& root);
+
+  // Finishes the running transition at once (a click or skipping in its wait): its tween jumps
+  // to its final value and its completion ends the transition; a transition whose tween is
+  // already gone ends here.
+  void finish(CTweenRegistry& tweens, CVelmoraLayer& root);
 
   // The back tree must be drawn into the overlay again before the overlay is next drawn (the
   // window size changed, or a transition ended).

@@ -294,9 +294,11 @@ void CVelmora::closeBacklog() {
 }
 
 void CVelmora::finishResetFade() {
-  // FIXME: finish the reset fade or the transition tween and end the transition once tweens
-  // and transitions exist.
-  endTemporaryState();
+  // FIXME: the reset fade of `reset` is finished here as well once it exists.
+  // Finishing the transition's tween ends the transition, and its completion already leaves
+  // the skippable wait; the state is ended here only when that has not happened.
+  if (m_rendererHost != nullptr) m_rendererHost->finishTransition();
+  if (m_caret.state == kStateResetFade) endTemporaryState();
   m_variables.setInt("s.clickskip", 1);
 }
 

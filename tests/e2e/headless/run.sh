@@ -115,8 +115,8 @@ check_dump out/waits-9.txt waits-9.txt
 check_dump out/waits-11.txt waits-11.txt
 check_dump out/waits-14.txt waits-14.txt
 check_absent out/waits-15.txt "the engine finished in frame 14"
-check_absent out/waits-12.png "screenshots need the renderer"
-stderr_has waits "frame 12: cannot save $scratch/out/waits-12.png"
+checks=$((checks + 1))
+[ -s "$scratch/out/waits-12.png" ] || fail "waits: the shot of frame 12 was not saved"
 checks=$((checks + 1))
 [ -f "$scratch/waits/system.dat" ] && [ -f "$scratch/waits/saveg.dat" ] ||
   fail "waits: the finished state did not write the global and system data"
