@@ -5,8 +5,8 @@
 // the opaque grey colour (g, g, g), one byte read per pixel.
 //
 // Every routine has a plain reference form that follows the integer formulas literally
-// (composite_reference.cpp). Vectorised forms (composite_fast.cpp) must give the same bytes;
-// the environment variable VELMORA_NO_SIMD=1 turns them off.
+// (composite_reference.cpp). Vectorised forms (composite_sse2.cpp, composite_avx2.cpp) must give
+// the same bytes; the environment variable VELMORA_NO_SIMD=1 turns them off.
 #pragma once
 
 #include <cstdint>

@@ -51,6 +51,7 @@ struct Avx2Ops {
   using F = __m256;
   VELMORA_KERNEL_TARGET static V srli32_24(V a) { return _mm256_srli_epi32(a, 24); }
   VELMORA_KERNEL_TARGET static V srli32_8(V a) { return _mm256_srli_epi32(a, 8); }
+  VELMORA_KERNEL_TARGET static V slli32_24(V a) { return _mm256_slli_epi32(a, 24); }
   VELMORA_KERNEL_TARGET static V add32(V a, V b) { return _mm256_add_epi32(a, b); }
   VELMORA_KERNEL_TARGET static V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
   template <int Pixel>

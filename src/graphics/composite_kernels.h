@@ -176,8 +176,9 @@ VELMORA_KERNEL_TARGET inline typename Ops::V blendLanes(typename Ops::V d, typen
   return s;
 }
 
-// One pixel pair per group of four in 16-bit lanes; `f` is the source coverage per lane and
-// `quotients` holds ra / 255.0f per pixel.
+// The colour of one pixel pair per group of four in 16-bit lanes; `f` is the source coverage per
+// lane and `quotients` holds ra / 255.0f per pixel. The alpha lanes come out as junk: the caller
+// puts the result alpha, computed once per pixel, in their place.
 //
 // With Divide false every pixel of the vector has ra = 255, so ra / 255.0f is exactly 1 and the
 // division would return the colour unchanged; it is skipped.
@@ -189,7 +190,6 @@ VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, ty
   const V c255 = Ops::set1_16(255);
   const V da = Ops::broadcastAlpha16(d);
   const V inverseF = Ops::sub16(c255, f);
-  const V ra = Ops::add16(Ops::srli16_8(Ops::mullo16(da, inverseF)), f);
   const V dd = Ops::srli16_8(Ops::mullo16(d, da));
   const V ss = Ops::srli16_8(Ops::mullo16(s, f));
   V colour = Ops::srli16_8(Ops::mullo16(inverseF, dd));
@@ -201,12 +201,8 @@ VELMORA_KERNEL_TARGET inline typename Ops::V argbOverLanes(typename Ops::V s, ty
     colour = Ops::add16(Ops::add16(colour, blended),
                         Ops::srli16_8(Ops::mullo16(ss, Ops::sub16(c255, da))));
   }
-  const V alphaLanes = Ops::set1_64(static_cast<long long>(0xFFFF000000000000ull));
-  if constexpr (Divide)
-    colour = divideByAlpha<Ops, Half>(colour, quotients);
-  else
-    colour = Ops::min16(colour, c255);
-  return Ops::or_(Ops::andnot(alphaLanes, colour), Ops::and_(alphaLanes, ra));
+  if constexpr (Divide) return divideByAlpha<Ops, Half>(colour, quotients);
+  return Ops::min16(colour, c255);
 }
 
 // An opaque Rgb32 source over an Argb32 target with a blend mode other than normal.
@@ -242,6 +238,7 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
     }
     const V dst = Ops::load(target + i * 4);
     V halves[2];
+    V pixelRa = zero;
     const V srcLow = Ops::unpacklo8(src, zero), srcHigh = Ops::unpackhi8(src, zero);
     const V dstLow = Ops::unpacklo8(dst, zero), dstHigh = Ops::unpackhi8(dst, zero);
     if constexpr (kOpaqueRgb) {
@@ -256,7 +253,7 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
         if constexpr (!Opaque) pixelF = Ops::srli32_8(Ops::mullo16(pixelF, opacity32));
       }
       const V pixelDa = Ops::srli32_24(dst);
-      const V pixelRa =
+      pixelRa =
           Ops::add32(Ops::srli32_8(Ops::mullo16(pixelDa, Ops::sub32(c255x32, pixelF))), pixelF);
       V fLow = opacity16, fHigh = opacity16;
       if constexpr (SourceAlpha) {
@@ -282,8 +279,9 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
     if constexpr (kOpaqueRgb) {
       result = Ops::or_(result, alphaBytes);
     } else {
+      result = Ops::or_(Ops::andnot(alphaBytes, result), Ops::slli32_24(pixelRa));
       // A result alpha of 0 leaves the pixel as it was.
-      keep = Ops::cmpeq32(Ops::and_(result, alphaBytes), zero);
+      keep = Ops::cmpeq32(pixelRa, zero);
     }
     if constexpr (SourceAlpha)
       keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, alphaBytes), zero));

@@ -44,6 +44,7 @@ struct Sse2Ops {
   using F = __m128;
   static V srli32_24(V a) { return _mm_srli_epi32(a, 24); }
   static V srli32_8(V a) { return _mm_srli_epi32(a, 8); }
+  static V slli32_24(V a) { return _mm_slli_epi32(a, 24); }
   static V add32(V a, V b) { return _mm_add_epi32(a, b); }
   static V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
   template <int Pixel>

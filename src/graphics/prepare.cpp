@@ -1,6 +1,7 @@
 #include "graphics/prepare.h"
 
 #include "graphics/composite.h"
+#include "graphics/prepare_resample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,34 +24,16 @@ std::int64_t toFixed(double value) {
   return static_cast<std::int64_t>(fixed);
 }
 
-// The four bilinear weights of the fractions fx, fy (0..255). Each product with a neighbour is
-// shifted right by 8 on its own; the "+ 1" keeps a weight of 256 for an exact hit.
-struct Weights {
-  int topLeft, topRight, bottomLeft, bottomRight;
-};
-
-Weights weightsFor(int fx, int fy) {
-  return {(((255 - fx) * (256 - fy)) >> 8) + 1, ((fx * (256 - fy)) >> 8) + 1,
-          (((255 - fx) * (fy + 1)) >> 8) + 1, ((fx * (fy + 1)) >> 8) + 1};
-}
-
-inline int mix(const Weights& w, int topLeft, int topRight, int bottomLeft, int bottomRight) {
-  const int value = ((topLeft * w.topLeft) >> 8) + ((topRight * w.topRight) >> 8) +
-                    ((bottomLeft * w.bottomLeft) >> 8) + ((bottomRight * w.bottomRight) >> 8);
+inline int mix(int fx, int fy, int topLeft, int topRight, int bottomLeft, int bottomRight) {
+  const int value = ((topLeft * topLeftWeight(fx, fy)) >> 8) +
+                    ((topRight * topRightWeight(fx, fy)) >> 8) +
+                    ((bottomLeft * bottomLeftWeight(fx, fy)) >> 8) +
+                    ((bottomRight * bottomRightWeight(fx, fy)) >> 8);
   return value > 255 ? 255 : value;
 }
 
-struct Sampler {
-  // Rows are found from the first row and the pitch rather than through the surface's virtual
-  // getLine on every pixel; this holds for memory surfaces and locked device surfaces alike.
-  const std::uint8_t* imageRows;
-  std::size_t imagePitch;
-  const std::uint8_t* maskRows;  // null without a mask
-  std::size_t maskPitch;
-  std::int64_t sourceLeft, sourceTop;  // the shown part of the image, in image pixels
-  std::int64_t sourceWidth, sourceHeight;
-  bool imageHasAlpha;  // Argb32; an Rgb32 image counts as opaque under a mask
-
+// The plain sampling of one output pixel: the reference that the vectorised runs match.
+struct Sampler : ResampleSource {
   const std::uint8_t* imageLine(int y) const {
     return imageRows + static_cast<std::size_t>(y) * imagePitch;
   }
@@ -81,36 +64,150 @@ struct Sampler {
       if (imageHasAlpha) alpha = row[3];
       if (HasMask) maskValue = maskLine(y)[x];
     } else {
-      const Weights w =
-          weightsFor(static_cast<int>((u >> 8) & 0xFF), static_cast<int>((v >> 8) & 0xFF));
+      const int fx = static_cast<int>((u >> 8) & 0xFF);
+      const int fy = static_cast<int>((v >> 8) & 0xFF);
       const std::uint8_t* below = imageLine(y + 1) + static_cast<std::size_t>(x) * ImageBytes;
       for (int byte = 0; byte < ImageBytes; ++byte) {
         out[byte] = static_cast<std::uint8_t>(
-            mix(w, row[byte], row[byte + ImageBytes], below[byte], below[byte + ImageBytes]));
+            mix(fx, fy, row[byte], row[byte + ImageBytes], below[byte], below[byte + ImageBytes]));
       }
       if (imageHasAlpha) alpha = out[3];
       if (HasMask) {
         const std::uint8_t* maskRow = maskLine(y) + x;
         const std::uint8_t* maskBelow = maskLine(y + 1) + x;
-        maskValue = mix(w, maskRow[0], maskRow[1], maskBelow[0], maskBelow[1]);
+        maskValue = mix(fx, fy, maskRow[0], maskRow[1], maskBelow[0], maskBelow[1]);
       }
     }
     if (HasMask) out[3] = static_cast<std::uint8_t>((alpha * (maskValue + 1)) >> 8);
   }
 };
 
-// Walks the output rows, stepping the source position by the inverse matrix's columns.
+// The source position of the top-left output pixel and its steps along output rows and columns.
+struct Walk {
+  std::int64_t rowU, rowV;
+  std::int64_t stepXU, stepXV, stepYU, stepYV;
+};
+
+// The plain walk over the output rows, stepping the source position by the inverse matrix's
+// columns.
 template <int ImageBytes, bool HasMask>
-void resample(const Sampler& sampler, CSurface& out, std::int64_t rowU, std::int64_t rowV,
-              std::int64_t stepXU, std::int64_t stepXV, std::int64_t stepYU, std::int64_t stepYV) {
+void resample(const Sampler& sampler, CSurface& out, Walk walk) {
   constexpr int kOutBytes = HasMask ? 4 : ImageBytes;
   const std::int32_t width = out.getWidth();
   const std::int32_t height = out.getHeight();
-  for (std::int32_t y = 0; y < height; ++y, rowU += stepYU, rowV += stepYV) {
+  for (std::int32_t y = 0; y < height; ++y, walk.rowU += walk.stepYU, walk.rowV += walk.stepYV) {
     std::uint8_t* line = out.getLine(y);
-    std::int64_t u = rowU, v = rowV;
-    for (std::int32_t x = 0; x < width; ++x, u += stepXU, v += stepXV)
+    std::int64_t u = walk.rowU, v = walk.rowV;
+    for (std::int32_t x = 0; x < width; ++x, u += walk.stepXU, v += walk.stepXV)
       sampler.sample<ImageBytes, HasMask>(u, v, line + static_cast<std::size_t>(x) * kOutBytes);
+  }
+}
+
+// Positions along a row are exact in 128 bits, so the interior run of a row can be found by
+// division instead of by testing every pixel, and a far-away position cannot overflow.
+__extension__ typedef __int128 Wide;
+
+Wide floorDivide(Wide a, Wide b) {  // b > 0
+  const Wide quotient = a / b;
+  return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
+}
+Wide ceilDivide(Wide a, Wide b) {  // b > 0
+  const Wide quotient = a / b;
+  return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
+}
+
+// The columns x in [first, last] of 0..width-1 where low <= start + x * step <= high.
+struct Span {
+  Wide first, last;
+};
+Span spanWithin(Wide start, Wide step, Wide low, Wide high, std::int32_t width) {
+  Span span{0, static_cast<Wide>(width) - 1};
+  if (step == 0) {
+    if (start < low || start > high) span.last = -1;
+    return span;
+  }
+  const Wide first = step > 0 ? ceilDivide(low - start, step) : ceilDivide(start - high, -step);
+  const Wide last = step > 0 ? floorDivide(high - start, step) : floorDivide(start - low, -step);
+  if (first > span.first) span.first = first;
+  if (last < span.last) span.last = last;
+  return span;
+}
+
+Span intersect(const Span& a, const Span& b) {
+  return {a.first > b.first ? a.first : b.first, a.last < b.last ? a.last : b.last};
+}
+
+// A position for the plain sampler: one beyond the 64-bit range lies outside the source as
+// surely as the saturated value does.
+std::int64_t saturate(Wide value) {
+  if (value > INT64_MAX) return INT64_MAX;
+  if (value < INT64_MIN) return INT64_MIN;
+  return static_cast<std::int64_t>(value);
+}
+
+std::uint32_t wrapped(Wide value) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+}
+
+// The walk with vectorised interior runs: per row, the pixels whose four neighbours all lie
+// inside the source rectangle form one run (the positions are linear in x); they go to `run`,
+// the pixels before and after it to the plain sampler.
+template <bool HasMask>
+void resampleWithRuns(const Sampler& sampler, CSurface& out, const Walk& walk,
+                      InteriorRunFunction run) {
+  const std::int32_t width = out.getWidth();
+  const std::int32_t height = out.getHeight();
+  const Wide insideU = (static_cast<Wide>(sampler.sourceWidth) << kFixedShift) - 1;
+  const Wide insideV = (static_cast<Wide>(sampler.sourceHeight) << kFixedShift) - 1;
+  const Wide interiorU = insideU - (Wide{1} << kFixedShift);
+  const Wide interiorV = insideV - (Wide{1} << kFixedShift);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* line = out.getLine(y);
+    const Wide rowU = static_cast<Wide>(walk.rowU) + static_cast<Wide>(y) * walk.stepYU;
+    const Wide rowV = static_cast<Wide>(walk.rowV) + static_cast<Wide>(y) * walk.stepYV;
+    // Outside [first, last] the positions fall outside the source: zero pixels.
+    const Span inside = intersect(spanWithin(rowU, walk.stepXU, 0, insideU, width),
+                                  spanWithin(rowV, walk.stepXV, 0, insideV, width));
+    if (inside.first > inside.last) {
+      std::memset(line, 0, static_cast<std::size_t>(width) * 4);
+      continue;
+    }
+    const auto first = static_cast<std::int32_t>(inside.first);
+    const auto last = static_cast<std::int32_t>(inside.last);
+    std::memset(line, 0, static_cast<std::size_t>(first) * 4);
+    std::memset(line + static_cast<std::size_t>(last + 1) * 4, 0,
+                static_cast<std::size_t>(width - 1 - last) * 4);
+    // [skipStart, skipEnd) is what the run wrote; the plain sampler does the rest, the pixels
+    // on the source's last row or column.
+    std::int32_t skipStart = width, skipEnd = width;
+    const Span interior = intersect(spanWithin(rowU, walk.stepXU, 0, interiorU, width),
+                                    spanWithin(rowV, walk.stepXV, 0, interiorV, width));
+    if (interior.first <= interior.last) {
+      skipStart = static_cast<std::int32_t>(interior.first);
+      skipEnd = skipStart + run(sampler, wrapped(rowU + interior.first * walk.stepXU),
+                                wrapped(rowV + interior.first * walk.stepXV), wrapped(walk.stepXU),
+                                wrapped(walk.stepXV),
+                                static_cast<std::int32_t>(interior.last - interior.first) + 1,
+                                line + static_cast<std::size_t>(skipStart) * 4);
+    }
+    for (std::int32_t x = first; x <= last; ++x) {
+      if (x == skipStart) x = skipEnd;
+      if (x > last) break;
+      sampler.sample<4, HasMask>(saturate(rowU + static_cast<Wide>(x) * walk.stepXU),
+                                 saturate(rowV + static_cast<Wide>(x) * walk.stepXV),
+                                 line + static_cast<std::size_t>(x) * 4);
+    }
+  }
+}
+
+InteriorRunFunction interiorRunFor(SimdLevel level, bool mask) {
+  switch (level) {
+    case SimdLevel::kAvx2:
+      return avx2InteriorRun(mask);
+    case SimdLevel::kSse2:
+      return sse2InteriorRun(mask);
+    default:
+      return nullptr;
   }
 }
 
@@ -125,6 +222,12 @@ CRect sourceRectangle(const ISurface& image, const CRect& clip) {
 CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const CRect& clip,
                             const CMatrix2D& world, std::int32_t targetWidth,
                             std::int32_t targetHeight) {
+  return prepareImageAt(activeSimdLevel(), image, mask, clip, world, targetWidth, targetHeight);
+}
+
+CPreparedImage prepareImageAt(SimdLevel level, const SurfacePtr& image, const ISurface* mask,
+                              const CRect& clip, const CMatrix2D& world, std::int32_t targetWidth,
+                              std::int32_t targetHeight) {
   CPreparedImage prepared;
   if (!image || !image->hasStorage() || !isSupportedFormat(image->getFormat())) return prepared;
   const CRect source = sourceRectangle(*image, clip);
@@ -178,27 +281,33 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
   const std::int32_t outFormat = useMask ? Argb32 : image->getFormat();
   if (out->create(outWidth, outHeight, outFormat, 0)) return prepared;
 
-  const Sampler sampler{image->getLine(0),
-                        static_cast<std::size_t>(image->getPitch()),
-                        useMask ? mask->getLine(0) : nullptr,
-                        useMask ? static_cast<std::size_t>(mask->getPitch()) : 0,
-                        source.getLeft(),
-                        source.getTop(),
-                        source.getWidth(),
-                        source.getHeight(),
-                        image->getFormat() == Argb32};
+  Sampler sampler;
+  sampler.imageRows = image->getLine(0);
+  sampler.imagePitch = static_cast<std::size_t>(image->getPitch());
+  sampler.maskRows = useMask ? mask->getLine(0) : nullptr;
+  sampler.maskPitch = useMask ? static_cast<std::size_t>(mask->getPitch()) : 0;
+  sampler.sourceLeft = source.getLeft();
+  sampler.sourceTop = source.getTop();
+  sampler.sourceWidth = source.getWidth();
+  sampler.sourceHeight = source.getHeight();
+  sampler.imageHasAlpha = image->getFormat() == Argb32;
   float startX, startY;
   inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
                          startY);
-  const std::int64_t rowU = toFixed(startX), rowV = toFixed(startY);
-  const std::int64_t stepXU = toFixed(inverse.a), stepXV = toFixed(inverse.c);
-  const std::int64_t stepYU = toFixed(inverse.b), stepYV = toFixed(inverse.d);
+  const Walk walk{toFixed(startX),    toFixed(startY),    toFixed(inverse.a),
+                  toFixed(inverse.c), toFixed(inverse.b), toFixed(inverse.d)};
+  const InteriorRunFunction run =
+      image->getFormat() == Gray8 ? nullptr : interiorRunFor(level, useMask);
   if (image->getFormat() == Gray8)
-    resample<1, false>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
+    resample<1, false>(sampler, *out, walk);
+  else if (run && useMask)
+    resampleWithRuns<true>(sampler, *out, walk, run);
+  else if (run)
+    resampleWithRuns<false>(sampler, *out, walk, run);
   else if (useMask)
-    resample<4, true>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
+    resample<4, true>(sampler, *out, walk);
   else
-    resample<4, false>(sampler, *out, rowU, rowV, stepXU, stepXV, stepYU, stepYV);
+    resample<4, false>(sampler, *out, walk);
   prepared.surface = std::move(out);
   prepared.left = static_cast<std::int32_t>(clippedLeft);
   prepared.top = static_cast<std::int32_t>(clippedTop);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graphics/composite.h"
 #include "graphics/matrix.h"
 #include "graphics/rect.h"
 #include "graphics/surface.h"
@@ -31,6 +32,11 @@ CRect sourceRectangle(const ISurface& image, const CRect& clip);
 CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const CRect& clip,
                             const CMatrix2D& world, std::int32_t targetWidth,
                             std::int32_t targetHeight);
+// The same with the resampling loop of a given instruction level; kNone is the plain loop that
+// the vectorised ones must match byte for byte (tests compare them).
+CPreparedImage prepareImageAt(SimdLevel level, const SurfacePtr& image, const ISurface* mask,
+                              const CRect& clip, const CMatrix2D& world, std::int32_t targetWidth,
+                              std::int32_t targetHeight);
 
 // Draws a prepared image onto the target with a blend mode, the layer's computed alpha (rounded
 // to the effective opacity) and the transparent-colour key: the software drawing of an image

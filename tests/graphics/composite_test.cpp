@@ -117,13 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Compositing, PixelCaseTest, ::testing::ValuesIn(kPixelC
                            return name;
                          });
 
-// Every vectorised routine gives exactly the plain routine's bytes on random rows. The alpha
-// bytes are drawn from a mix of 0, 255 and random values so that the skip and the opaque
-// extremes are exercised; lengths cover the vector bodies and the tails.
+// Every vectorised routine gives exactly the plain routine's bytes on random rows, for every
+// entry of the tables (both targets, all modes, both sources, opaque or not). Colour and alpha
+// bytes are drawn with the extremes 0, 1, 254 and 255 over-represented, so the skips, the zero
+// result alpha, the opaque target and source, and the clamps are all reached; opacities include
+// 1, 128 and 254; lengths cover the vector bodies and the tails.
 TEST(CompositeFastPaths, MatchReferenceBitForBit) {
   std::mt19937 random(20261213);
   std::uniform_int_distribution<int> byte(0, 255);
-  int compared = 0;
+  const auto edgyByte = [&] {
+    static const int kEdges[] = {0, 1, 254, 255};
+    const int pick = byte(random) % 8;
+    return static_cast<std::uint8_t>(pick < 4 ? kEdges[pick] : byte(random));
+  };
   for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
     if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
     for (std::int32_t targetFormat : {Rgb32, Argb32}) {
@@ -132,28 +138,25 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
           for (bool opaque : {true, false}) {
             const CompositeRowFunction fast =
                 fastCompositeRow(level, targetFormat, mode, sourceFormat, opaque);
+            // Only the Rgb32 row copy has no vectorised form: it is a memory copy already.
+            const bool plainCopy =
+                targetFormat == Rgb32 && mode == kModeNormal && sourceFormat == Rgb32 && opaque;
+            ASSERT_EQ(fast == nullptr, plainCopy)
+                << "level " << static_cast<int>(level) << " target " << targetFormat << " mode "
+                << mode << " source " << sourceFormat << " opaque " << opaque;
             if (!fast) continue;
             const CompositeRowFunction reference =
                 referenceCompositeRow(targetFormat, mode, sourceFormat, opaque);
-            for (int trial = 0; trial < 200; ++trial) {
+            for (int trial = 0; trial < 300; ++trial) {
               const int count = 1 + trial % 53;
               std::vector<std::uint8_t> source(count * 4), target(count * 4);
-              for (auto& b : source) b = static_cast<std::uint8_t>(byte(random));
-              for (auto& b : target) b = static_cast<std::uint8_t>(byte(random));
-              // The key is the colour of the first source pixel; about one pixel in six
-              // repeats it. Alphas 0, 1 and 255 in source and target reach the skips, the
-              // zero result alpha and the opaque extremes.
+              for (auto& b : source) b = edgyByte();
+              for (auto& b : target) b = edgyByte();
+              // The key is the colour of the first source pixel; about one pixel in eight
+              // repeats it.
               const std::uint32_t key = source[0] | (source[1] << 8) | (source[2] << 16);
-              for (int i = 0; i < count; ++i) {
-                const int pick = byte(random) % 6;
-                if (pick == 0) source[i * 4 + 3] = 0;
-                if (pick == 1) source[i * 4 + 3] = 255;
-                if (pick == 2) source[i * 4 + 3] = 1;
-                if (pick == 3) std::memcpy(&source[i * 4], &source[0], 3);
-                const int targetPick = byte(random) % 4;
-                if (targetPick == 0) target[i * 4 + 3] = 0;
-                if (targetPick == 1) target[i * 4 + 3] = 255;
-              }
+              for (int i = 1; i < count; ++i)
+                if (byte(random) % 8 == 0) std::memcpy(&source[i * 4], &source[0], 3);
               // Every third trial makes the first half a run of transparent source pixels
               // over opaque target pixels, and the rest opaque over opaque, so whole vectors
               // take the early skips.
@@ -163,7 +166,10 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
                   target[i * 4 + 3] = 255;
                 }
               }
-              const int opacity = opaque ? 255 : 1 + byte(random) % 254;
+              static const int kOpacities[] = {1, 128, 254};
+              const int opacity = opaque           ? 255
+                                  : trial % 2 == 0 ? kOpacities[trial / 2 % 3]
+                                                   : 1 + byte(random) % 254;
               std::vector<std::uint8_t> expected = target;
               reference(expected.data(), source.data(), count, opacity, key);
               fast(target.data(), source.data(), count, opacity, key);
@@ -171,14 +177,11 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
                   << "level " << static_cast<int>(level) << " target " << targetFormat << " mode "
                   << mode << " source " << sourceFormat << " opacity " << opacity;
             }
-            ++compared;
           }
         }
       }
     }
   }
-  // Every combination except the two plain copies has a vectorised form on each level.
-  EXPECT_GE(compared, 38);
 }
 
 TEST(CompositeBlit, OpacityRoundsHalfUpAndSelectsTheRoutine) {

@@ -1,0 +1,56 @@
+// The resampling loop of prepareImage, shared between the plain walk (prepare.cpp) and the
+// vectorised runs (prepare_sse2.cpp, prepare_avx2.cpp). Not part of the graphics interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/composite.h"
+
+namespace velmora {
+
+// Where the shown part of the image lies in memory. Rows are found from the first row and the
+// pitch rather than through the surface's virtual getLine on every pixel; this holds for memory
+// surfaces and locked device surfaces alike.
+struct ResampleSource {
+  const std::uint8_t* imageRows;
+  std::size_t imagePitch;
+  const std::uint8_t* maskRows;  // null without a mask
+  std::size_t maskPitch;
+  std::int64_t sourceLeft, sourceTop;  // the shown part of the image, in image pixels
+  std::int64_t sourceWidth, sourceHeight;
+  bool imageHasAlpha;  // Argb32; an Rgb32 image counts as opaque under a mask
+};
+
+// Writes `count` 4-byte output pixels of a run whose every position (u, v), 16.16 relative to the
+// source rectangle's top-left and stepping by (stepU, stepV), has all four neighbours inside the
+// source rectangle: no pixel of the run is outside it or on its last row or column. Positions are
+// passed modulo 2^32; every one of the run is below 2^30, so wrapping sums stay exact. With a mask
+// the mask is mixed into the alpha as the plain walk does. Returns how many pixels it wrote, a
+// multiple of its vector width; the caller writes the rest of the run.
+using InteriorRunFunction = std::int32_t (*)(const ResampleSource& source, std::uint32_t u,
+                                             std::uint32_t v, std::uint32_t stepU,
+                                             std::uint32_t stepV, std::int32_t count,
+                                             std::uint8_t* out);
+
+// The vectorised interior run of a 4-byte image with or without a mask, or null where an
+// instruction level has none.
+InteriorRunFunction sse2InteriorRun(bool mask);
+InteriorRunFunction avx2InteriorRun(bool mask);
+
+// The four bilinear weights of the fractions fx, fy (0..255). Each product with a neighbour is
+// shifted right by 8 on its own; the "+ 1" keeps a weight of 256 for an exact hit.
+inline int topLeftWeight(int fx, int fy) {
+  return (((255 - fx) * (256 - fy)) >> 8) + 1;
+}
+inline int topRightWeight(int fx, int fy) {
+  return ((fx * (256 - fy)) >> 8) + 1;
+}
+inline int bottomLeftWeight(int fx, int fy) {
+  return (((255 - fx) * (fy + 1)) >> 8) + 1;
+}
+inline int bottomRightWeight(int fx, int fy) {
+  return ((fx * (fy + 1)) >> 8) + 1;
+}
+
+}  // namespace velmora
