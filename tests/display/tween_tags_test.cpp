@@ -182,6 +182,22 @@ TEST_F(TweenTagTest, WhatTheTagRecordKeeps) {
   }
 }
 
+TEST_F(TweenTagTest, ReplayedTagsMoveButLeaveTheRecordAlone) {
+  // A loaded game re-runs its records: an endless tween starts again without being recorded
+  // twice, and a replayed lytweendel keeps the records it would otherwise erase.
+  start(std::string(kBox) + "[lytween id=a param=left from=0 to=100 time=100 loop=-1]\n[stop]\n");
+  frame();
+  const std::vector<std::string> recorded = records("a");
+  ASSERT_EQ(2u, recorded.size());
+  engine->executeBlock(
+      CScriptBlock("lytween", {{"id", "a"}, {"param", "top"}, {"to", "9"}, {"time", "0"}}, 1),
+      true);
+  engine->executeBlock(CScriptBlock("lytweendel", {{"id", "a"}}, 1), true);
+  EXPECT_EQ(9, back("a").getTop());
+  EXPECT_EQ(100, left("a"));
+  EXPECT_EQ(recorded, records("a"));
+}
+
 TEST_F(TweenTagTest, DeleteRemovesTheNodeAndItsRecordsWhenTheTweenEnds) {
   start(
       "[lyc id=g.a width=4 height=4 color=00ff00][lyc id=g.b width=4 height=4 color=0000ff]\n"

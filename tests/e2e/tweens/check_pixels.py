@@ -2,10 +2,13 @@
 """Probes of headless screenshots, with no imaging library: the places the tween formulas put
 each box are checked independently of the golden frames.
 
-    check_pixels.py FRAME.png X Y RRGGBB   the pixel at (X, Y) has that colour
+    check_pixels.py PROBES DIRECTORY
 
-Exit status 0 when it has; otherwise a line naming the pixel and its colour.
+PROBES holds lines "FRAME.png X Y RRGGBB" (the pixel at (X, Y) has that colour; "#" starts a
+comment), with picture paths relative to DIRECTORY. Exit status 0 when every probe holds;
+otherwise one line per failing probe.
 """
+import os
 import struct
 import sys
 import zlib
@@ -59,16 +62,29 @@ def decode(path):
 
 
 def main(arguments):
-    if len(arguments) != 4:
+    if len(arguments) != 2:
         print(__doc__)
         return 2
-    path, x, y, colour = arguments[0], int(arguments[1]), int(arguments[2]), arguments[3]
-    _, _, rows = decode(path)
-    actual = rows[y][x]
-    if actual != tuple(bytes.fromhex(colour)):
-        print(f"{path}: pixel ({x}, {y}) is {bytes(actual).hex()}, expected {colour}")
-        return 1
-    return 0
+    pictures, failures = {}, 0
+    with open(arguments[0], encoding="utf-8") as probes:
+        for line in probes:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            path, x, y, colour = fields[0], int(fields[1]), int(fields[2]), fields[3]
+            if path not in pictures:
+                try:
+                    pictures[path] = decode(os.path.join(arguments[1], path))[2]
+                except (OSError, ValueError) as error:
+                    pictures[path] = None
+                    print(f"{path}: {error}")
+            rows = pictures[path]
+            actual = rows[y][x] if rows is not None else None
+            if actual != tuple(bytes.fromhex(colour)):
+                shown = bytes(actual).hex() if actual is not None else "unreadable"
+                print(f"{path}: pixel ({x}, {y}) is {shown}, expected {colour}")
+                failures += 1
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

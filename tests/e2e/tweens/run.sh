@@ -84,13 +84,8 @@ for source in "$suite"/games/*/; do
     fi
   done <"$game/session.txt"
   if [ -f "$game/probes" ]; then
-    while read -r path x y colour; do
-      case $path in '' | '#'*) continue ;; esac
-      checks=$((checks + 1))
-      [ -f "$scratch/$path" ] || continue
-      python3 "$suite/check_pixels.py" "$scratch/$path" "$x" "$y" "$colour" ||
-        fail "$name: probe $path $x $y"
-    done <"$game/probes"
+    checks=$((checks + 1))
+    python3 "$suite/check_pixels.py" "$game/probes" "$scratch" || fail "$name: probes"
   fi
 done
 
