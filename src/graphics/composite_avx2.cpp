@@ -71,6 +71,10 @@ namespace velmora {
 
 CompositeRowFunction avx2CompositeRow(std::int32_t targetFormat, std::int32_t mode,
                                       std::int32_t sourceFormat, bool opaque) {
+  if (targetFormat == Argb32) {
+    if (const CompositeRowFunction planar = avx2ArgbBlendRow(mode, sourceFormat, opaque))
+      return planar;
+  }
   return fastRowFor<Avx2Ops>(targetFormat, mode, sourceFormat, opaque);
 }
 
