@@ -26,6 +26,19 @@ std::uint8_t ruleMaskValue(std::int64_t rule, std::int64_t low, std::int64_t hig
   return static_cast<std::uint8_t>(std::trunc(static_cast<float>(high - rule) * step));
 }
 
+// Whether a tween runs on a visible node of the back version: the scene the overlay shows then
+// changes from frame to frame. Hidden nodes are not drawn, so their subtrees are not searched.
+bool backTreeBusy(const CLayerSet& node) {
+  const std::shared_ptr<CDisplayObject> object = node.getBackObject();
+  if (object && !object->getVisible()) return false;
+  const auto* tweened = dynamic_cast<const CVelmoraLayer*>(&node);
+  if (tweened != nullptr && tweened->isBusy()) return true;
+  for (const auto& entry : node.getBackChildren()) {
+    if (entry.second && backTreeBusy(*entry.second)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void computeRuleMask(const ISurface& rule, ISurface& mask, std::int32_t threshold,
@@ -118,7 +131,7 @@ void CTransition::draw(IGraphicsRenderer& renderer, CVelmoraLayer& root,
                        const CMatrix2D& screenMatrix) {
   if (m_type == kNone || !m_overlay) return;
   // A still back tree is captured once per transition; one with running tweens every frame.
-  if (m_captureNeeded || root.isBusy()) {
+  if (m_captureNeeded || backTreeBusy(root)) {
     m_captureNeeded = false;
     captureBack(renderer, root);
   }

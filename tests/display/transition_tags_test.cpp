@@ -189,6 +189,25 @@ TEST_F(TransitionTagTest, FlipDuringACrossfadeShowsTheSceneAndTheTweenStillEndsT
   EXPECT_EQ("1", var("f.after"));
 }
 
+TEST_F(TransitionTagTest, EditsReachTheOverlayOnlyWhileATweenRunsInTheBackTree) {
+  start(std::string(kRedThenBlue) + "[trans type=1 time=100000 input=0]\n");
+  drawnFrame();
+  drawnFrame();
+  auto overlay = [&] {
+    return static_cast<std::uint32_t>(display->transition().overlaySurface()->getPixel({5, 5}));
+  };
+  EXPECT_EQ(0xFF0000FFu, overlay());  // the back tree, captured at the start
+  run("lyc", {{"id", "top"}, {"width", "8"}, {"height", "8"}, {"color", "00ff00"}});
+  drawnFrame();
+  EXPECT_EQ(0xFF0000FFu, overlay());  // a still scene is not captured again
+  // A tween on a node below a group, in the back version only.
+  run("lyc", {{"id", "g.moving"}, {"width", "1"}, {"height", "1"}, {"color", "000000"}});
+  run("lytween",
+      {{"id", "g.moving"}, {"param", "left"}, {"from", "60"}, {"to", "61"}, {"time", "100000"}});
+  drawnFrame();
+  EXPECT_EQ(0xFF00FF00u, overlay());
+}
+
 TEST_F(TransitionTagTest, RuleThresholdAndMaskByFrame) {
   // A rule of another size than the screen: 8 columns 0, 32, ..., 224, each 1 pixel high.
   CSurface rule;
