@@ -1,24 +1,27 @@
-// One frame of a typical scene through the software renderer: a 1280x720 opaque background and
-// 30 soft-edged Argb32 sprites (discs fading over the outer quarter of their radius), a third of
-// them rotated and a third scaled, some drawn at partial opacity, composed into CGdiRenderer's
-// screen buffer and presented to a window that discards the frame.
+// One frame of a typical scene through the layer tree and the software renderer: a 1280x720
+// opaque background and 30 soft-edged Argb32 sprites (discs fading over the outer quarter of
+// their radius), a third of them rotated and a third scaled, a quarter at partial opacity, as
+// image nodes of a layer group (what lyc makes), drawn into CGdiRenderer's screen buffer and
+// presented to a window that discards the frame.
 //
-//   scene/static     the sprites were prepared once (nothing moved): compositing only
-//   scene/moving     every transformed sprite turns a little each frame, so it is prepared
-//                    (resampled) again before it is drawn, as during a tween
-// Times are per frame; "fps" is frames per second of thread CPU time.
+//   scene/static     nothing moves: the layers keep their prepared pictures, compositing only
+//   scene/moving     every rotated sprite turns by a degree each frame, as during a tween, so it
+//                    is prepared (resampled) again before it is drawn
+// Times are per frame in thread CPU time; "fps" is frames per second of it.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "display/layer.h"
+#include "display/velmora_layer.h"
 #include "graphics/gdi_renderer.h"
-#include "graphics/prepare.h"
 #include "graphics/surface.h"
 
 namespace velmora {
@@ -78,77 +81,81 @@ SurfacePtr makeSprite(std::int32_t size, int index) {
   return sprite;
 }
 
-struct Sprite {
-  SurfacePtr image;
-  float x, y, radius;
-  int kind;  // 0 translated, 1 rotated about its centre, 2 scaled
-  float angle;
-  float alpha;
-  CPreparedImage prepared;
-
-  CMatrix2D world() const {
-    CMatrix2D m;
-    m.translate(x, y);
-    if (kind == 1) {
-      m.translate(radius, radius);
-      m.rotate(angle);
-      m.translate(-radius, -radius);
-    } else if (kind == 2) {
-      m.scale(1.5f, 0.75f);
-    }
-    return m;
-  }
-  void prepare() {
-    prepared = prepareImage(image, nullptr, CRect(), world(), kScreenWidth, kScreenHeight);
-  }
-};
+// An image node as lyc makes it: the layer anchored at its centre, placed by its left and top.
+std::shared_ptr<CVelmoraLayer> makeNode(const std::shared_ptr<IGraphicsRenderer>& renderer,
+                                        const SurfacePtr& image) {
+  auto layer = std::make_shared<CLayer>(renderer.get());
+  layer->setSurface(image);
+  layer->setAnchorX(layer->getWidth() / 2);
+  layer->setAnchorY(layer->getHeight() / 2);
+  return CVelmoraLayer::makeImageNode(renderer, nullptr, nullptr, std::move(layer));
+}
 
 struct Scene {
   DiscardingWindow window;
-  CGdiRenderer renderer;
-  CPreparedImage background;
-  std::vector<Sprite> sprites;
+  std::shared_ptr<CGdiRenderer> renderer = std::make_shared<CGdiRenderer>();
+  std::shared_ptr<CVelmoraLayer> root;
+  std::vector<std::shared_ptr<CVelmoraLayer>> rotated;
+  SurfacePtr background = makeBackground();
 
   Scene() {
-    renderer.initialize(&window);
-    background.surface = makeBackground();
+    renderer->initialize(&window);
+    root = CVelmoraLayer::makeGroup(renderer, nullptr, nullptr);
+    root->insert("0background", makeNode(renderer, background));
     std::mt19937 random(7);
     for (int i = 0; i < kSprites; ++i) {
       const std::int32_t size = 96 + static_cast<std::int32_t>(random() % 160);
-      Sprite sprite{makeSprite(size, i),
-                    static_cast<float>(random() % 1100),
-                    static_cast<float>(random() % 600),
-                    static_cast<float>(size) / 2.0f,
-                    i % 3,
-                    static_cast<float>(random() % 360) * 3.1415927f / 180.0f,
-                    i % 4 == 3 ? 200.0f : 255.0f,
-                    {}};
-      sprite.prepare();
-      sprites.push_back(sprite);
+      auto node = makeNode(renderer, makeSprite(size, i));
+      node->setLeft(static_cast<std::int32_t>(random() % 1100));
+      node->setTop(static_cast<std::int32_t>(random() % 600));
+      if (i % 3 == 1) {
+        node->setRotate(static_cast<std::int32_t>(random() % 360));
+        rotated.push_back(node);
+      } else if (i % 3 == 2) {
+        node->setXScale(65536 * 3 / 2);
+        node->setYScale(65536 * 3 / 4);
+      }
+      if (i % 4 == 3) node->setAlpha(200);
+      char name[16];
+      std::snprintf(name, sizeof name, "sprite%02d", i);
+      root->insert(name, node);
     }
+    root->commit();
   }
 
-  // Every rotated sprite turns by a degree and the scaled ones are prepared again as well.
-  void move() {
-    for (Sprite& sprite : sprites) {
-      if (sprite.kind == 0) continue;
-      sprite.angle += 3.1415927f / 180.0f;
-      sprite.prepare();
+  // How many screen pixels differ from the background: the sprites must really be drawn.
+  std::int64_t coveredPixels() const {
+    std::int64_t covered = 0;
+    for (std::int32_t y = 0; y < kScreenHeight; ++y) {
+      const auto* shown = reinterpret_cast<const std::uint32_t*>(renderer->getLine(y));
+      const auto* plain = reinterpret_cast<const std::uint32_t*>(background->getLine(y));
+      for (std::int32_t x = 0; x < kScreenWidth; ++x)
+        covered += ((shown[x] ^ plain[x]) & 0x00FFFFFFu) != 0;
     }
+    return covered;
+  }
+
+  void move() {
+    for (const auto& node : rotated) node->setRotate((node->getRotate() + 1) % 360);
   }
 
   void draw() {
-    renderer.beginScene();
-    ISurface& target = *renderer.getRenderTarget();
-    drawPreparedImage(target, background, kModeNormal, 255.0f, 0);
-    for (const Sprite& sprite : sprites)
-      drawPreparedImage(target, sprite.prepared, kModeNormal, sprite.alpha, 0);
-    renderer.endScene();
+    renderer->beginScene();
+    renderer->setRenderTarget(nullptr);
+    root->drawPass(CMatrix2D(), 255.0f);
+    renderer->endScene();
   }
 };
 
 void runFrames(benchmark::State& state, bool moving) {
   Scene scene;
+  scene.draw();
+  const std::int64_t covered = scene.coveredPixels();
+  if (covered == 0) {
+    state.SkipWithError("the sprites were not drawn");
+    return;
+  }
+  state.counters["covered_pixels"] = static_cast<double>(covered);
   double seconds = 0;
   for (auto _ : state) {
     const double start = threadSeconds();
