@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/config/dynamic_variables.h"
 #include "app/platform/headless/headless_window.h"
 #include "display/renderer_host.h"
 #include "display/transition_tags.h"
@@ -23,6 +26,16 @@ constexpr std::int32_t kHeight = 48;
 class TransitionTagTest : public EngineTest {
  protected:
   void start(const std::string& script) {
+    // The logical screen is the window's; other tests of this program may have set another.
+    CDynamicVariables& store = settings();
+    if (!m_sidesSaved) {
+      m_sidesSaved = true;
+      for (const char* key : {"ini.Width", "ini.Height"}) {
+        if (store.contains(key)) m_savedSides.emplace_back(key, store.getInt(key));
+      }
+    }
+    store.setInt("ini.Width", kWidth);
+    store.setInt("ini.Height", kHeight);
     write("main.iet", script);
     engine = std::make_unique<CVelmora>(input, &host);
     display = std::make_unique<CRendererHost>(*engine, &window);
@@ -31,6 +44,10 @@ class TransitionTagTest : public EngineTest {
   }
   void TearDown() override {
     display.reset();
+    // A side of 0 stands for "the renderer's", as if the key were not set.
+    settings().setInt("ini.Width", 0);
+    settings().setInt("ini.Height", 0);
+    for (const auto& [key, value] : m_savedSides) settings().setInt(key, value);
     EngineTest::TearDown();
   }
 
@@ -60,6 +77,10 @@ class TransitionTagTest : public EngineTest {
 
   CHeadlessWindow window{kWidth, kHeight};
   std::unique_ptr<CRendererHost> display;
+
+ private:
+  bool m_sidesSaved = false;
+  std::vector<std::pair<std::string, std::int32_t>> m_savedSides;
 };
 
 // Normal blending of an opaque overlay pixel over the screen at opacity o, per channel.
