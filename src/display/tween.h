@@ -68,7 +68,7 @@ class TTween : public ITween {
     if (now >= m_endTime) {
       if (m_repeat == 0 && m_yoyo == 0) {
         write(m_to);
-        end(true);
+        end();
         return true;
       }
       restart(now);
@@ -84,7 +84,7 @@ class TTween : public ITween {
     if (m_ended) return;
     // An odd number of reversals still to come leaves the value where it started.
     write(m_yoyo > 0 && m_yoyo % 2 == 1 ? m_from : m_to);
-    end(true);
+    end();
   }
 
  private:
@@ -109,11 +109,11 @@ class TTween : public ITween {
 
   // The completion is taken out before it runs, so it runs at most once even when it reaches
   // this tween again (deleting its target stops it, for example).
-  void end(bool runCompletion) {
+  void end() {
     m_ended = true;
     Completion completion = std::move(m_completion);
     m_completion = nullptr;
-    if (runCompletion && completion) completion();
+    if (completion) completion();
   }
 
   std::int32_t m_ease = kEaseLinear;
