@@ -5,7 +5,8 @@
 # and the files savess writes are compared pixel by pixel with expected/, a few pixels also with
 # values worked out from the blending formulas, and the script messages with expected/log.txt.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-# game/rule.png is made by make_rule.py.
+# game/rule.png is made by make_rule.py; png_pixels.py and check_formulas.py need only python3,
+# and without it the pictures are compared byte for byte.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
@@ -96,6 +97,10 @@ fi
 grep -q '^f.clickskip=1$' "$scratch/out/vars.txt" || fail "the click did not set s.clickskip"
 grep -q '^f.done=1$' "$scratch/out/vars.txt" || fail "the script did not reach its end"
 
+# Every pixel of the crossfade and rule shots, recomputed from the formulas.
+if command -v python3 >/dev/null; then
+  python3 "$suite/check_formulas.py" "$scratch/out" || fail "shots differ from the formulas"
+fi
 # Crossfade of blue over red at opacity 40 and 127: d += ((o * (s - d) >> 8) * 255) >> 8.
 check_pixel out/crossfade-4.png 20 20 d70026
 check_pixel out/crossfade-4.png 2 2 ff0000
