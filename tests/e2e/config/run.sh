@@ -2,27 +2,8 @@
 # End-to-end checks of the start-up configuration: small games are made in the scratch directory
 # and run with -print-config; the dumps are compared with the files in expected/.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-set -euo pipefail
-
-build=$(cd "$1" && pwd)
-scratch=$2
-suite=$(pwd)
-velmora=$build/velmora
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 packer=$build/velmora-pack
-
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
-# Special folders and the fallback save directory must not touch the real home directory.
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/xdg-config XDG_DATA_HOME=$scratch/xdg-data
-unset XDG_CACHE_HOME
-
-failures=0
-checks=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Replaces the run's own paths by fixed words so that the dumps compare across machines.
 normalise() {
@@ -180,5 +161,4 @@ status=0
   status=$?
 [ "$status" -eq 1 ] && [ -s "$scratch/missing.err" ] || fail "-cat of a missing file"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

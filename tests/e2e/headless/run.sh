@@ -3,25 +3,7 @@
 # -headless; their vars dumps are compared with the files in expected/, and the run's exit code,
 # standard error and saved files are checked.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-set -euo pipefail
-
-build=$(cd "$1" && pwd)
-scratch=$2
-suite=$(pwd)
-velmora=$build/velmora
-
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/xdg-config XDG_DATA_HOME=$scratch/xdg-data
-unset XDG_CACHE_HOME
-
-failures=0
-checks=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
 # make_game NAME SCRIPT: a game directory with a default system.ini and main.iet.
 make_game() {
@@ -38,11 +20,6 @@ run() {
   local status=0
   (cd "$scratch" && "$velmora" "$@" >"$name.out" 2>"$name.err") || status=$?
   return $status
-}
-
-# The build date and the machine's paths differ between runs; the rest of a dump must not.
-normalise() {
-  grep -v '^s\.builddate=' "$1" | sed -e "s|$scratch|SCRATCH|g"
 }
 
 # check_dump FILE EXPECTED_NAME
@@ -222,5 +199,4 @@ for switches in "-headless" "-headless -frames x" "-headless -frames 1 -seed -1"
   [ -s "$scratch/switches.err" ] || fail "'$switches' gave no message"
 done
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

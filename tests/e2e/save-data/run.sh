@@ -4,23 +4,7 @@
 # system variables of the run, and a second run must read both back. Damaged files are ignored
 # at boot and rewritten, and a save directory that cannot be created is reported once per file.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-set -euo pipefail
-
-build=$(cd "$1" && pwd)
-scratch=$2
-suite=$(pwd)
-velmora=$build/velmora
-
-rm -rf "$scratch"
-mkdir -p "$scratch"
-scratch=$(cd "$scratch" && pwd)
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/xdg-config XDG_DATA_HOME=$scratch/xdg-data
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
 # run NAME GAME_DIR: runs three frames, dumping the variables at the start of frame FRAME.
 run() {
