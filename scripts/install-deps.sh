@@ -7,6 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libssl-dev libpng-dev libjpeg62-turbo-dev
+  # The window, its input and OpenGL; Xvfb, xauth and xdotool run the window tests without a
+  # screen, with Mesa's software OpenGL.
+  libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

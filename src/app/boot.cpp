@@ -15,6 +15,8 @@
 #include "app/pack_path.h"
 #include "app/platform/headless/headless_options.h"
 #include "app/platform/headless/headless_runner.h"
+#include "app/platform/sdl/sdl_runner.h"
+#include "app/platform/sdl/window_options.h"
 #include "app/save_directory.h"
 #include "app/startup_messages.h"
 #include "files/archive_index.h"
@@ -57,6 +59,17 @@ int startHeadless(const StringMap& arguments, const std::string& startDirectory)
     return 1;
   }
   return runHeadless(options, startDirectory);
+}
+
+// Reads the window switches and runs the game in a window. Returns the exit code.
+int startWindowed(const StringMap& arguments, const std::string& startDirectory) {
+  SWindowOptions options;
+  std::string error;
+  if (parseWindowOptions(arguments, startDirectory, options, error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return 1;
+  }
+  return runWindowed(options, startDirectory);
 }
 
 // The boot sequence from the game directory on. Returns the exit code.
@@ -102,13 +115,8 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
   // Steps 9 to 13 without a window: the engine runs on the virtual clock.
   if (wantsHeadless(arguments)) return startHeadless(arguments, startDirectory);
 
-  // FIXME: the game window and the engine (steps 9 to 13) come next; until then the run shows
-  // what it would start.
-  std::printf(
-      "velmora: game directory %s, pack archive %s, boot script %s (the engine does "
-      "not run scripts yet)\n",
-      gameDataPath.c_str(), packPath().c_str(), store.getString("ini.Boot").c_str());
-  return 0;
+  // Steps 9 to 13 in a window.
+  return startWindowed(arguments, startDirectory);
 }
 
 }  // namespace
