@@ -5,7 +5,7 @@
 # shots and the files savess writes are compared pixel by pixel with expected/, and the script
 # messages with expected/log.txt. With python3, every pixel of the crossfade and rule shots is
 # also recomputed from the blending formulas (check_formulas.py), and chosen pixels of the other
-# pictures are read (png_pixels.py).
+# pictures are read (../lib/png_pixels.py).
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
 # game/rule.png is made by make_rule.py.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
@@ -41,7 +41,7 @@ check_picture() {
 check_pixel() {
   command -v python3 >/dev/null || return 0
   local got
-  got=$(python3 "$suite/png_pixels.py" at "$scratch/$1" "$2" "$3")
+  got=$(python3 "$suite/../lib/png_pixels.py" at "$scratch/$1" "$2" "$3")
   checks=$((checks + 1))
   [ "$got" = "$4" ] || fail "$1 at $2,$3 is $got, expected $4"
 }

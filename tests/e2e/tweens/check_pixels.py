@@ -9,56 +9,19 @@ comment), with picture paths relative to DIRECTORY. Exit status 0 when every pro
 otherwise one line per failing probe.
 """
 import os
-import struct
 import sys
-import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).parent.parent / "lib"))
+from png_pixels import read_png  # noqa: E402
 
 
 def decode(path):
-    """Width, height and rows of (r, g, b) tuples of an 8-bit, non-interlaced RGB or RGBA PNG."""
-    with open(path, "rb") as stream:
-        data = stream.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG file")
-    position, idat, header = 8, b"", None
-    while position + 8 <= len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        position += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace != 0:
-        raise ValueError(f"{path}: unsupported PNG layout {header}")
-    channels = 3 if colour == 2 else 4
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            upper_left = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                estimate = left + up - upper_left
-                distances = (abs(estimate - left), abs(estimate - up), abs(estimate - upper_left))
-                best = (left, up, upper_left)[distances.index(min(distances))]
-                line[i] = (line[i] + best) & 0xFF
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
+    """Rows of (r, g, b) tuples of a colour PNG."""
+    width, _, step, rows = read_png(path)
+    if step < 3:
+        raise ValueError(f"{path}: not a colour picture")
+    return [[tuple(row[x * step:x * step + 3]) for x in range(width)] for row in rows]
 
 
 def main(arguments):
@@ -74,7 +37,7 @@ def main(arguments):
             path, x, y, colour = fields[0], int(fields[1]), int(fields[2]), fields[3]
             if path not in pictures:
                 try:
-                    pictures[path] = decode(os.path.join(arguments[1], path))[2]
+                    pictures[path] = decode(os.path.join(arguments[1], path))
                 except (OSError, ValueError) as error:
                     pictures[path] = None
                     print(f"{path}: {error}")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads the 8-bit, non-interlaced PNG files the engine writes (greyscale, RGB, RGBA) with the
-standard library only, for the transition suite.
+standard library only, for the end-to-end suites.
 
   png_pixels.py same A.png B.png      exit 0 when both hold the same size and pixels
   png_pixels.py at FILE.png X Y       prints the pixel as RRGGBB (or GG for greyscale)
