@@ -345,8 +345,9 @@ void CLayerSet::commit() {
 // --- Children --------------------------------------------------------------------------------
 
 void CLayerSet::inputChildren(const CMatrix2D& matrix, float alpha) {
-  // The topmost child is tested first: reverse name order.
-  const ChildMap& children = passChildren();
+  // The topmost child is tested first: reverse name order. Input may fire event handlers, so
+  // the walk runs over a copy of the map (the nodes are shared, not copied).
+  const ChildMap children = passChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (m_drawingBack)
       it->second->inputBack(matrix, alpha);
@@ -360,10 +361,8 @@ void CLayerSet::drawChildren(const CMatrix2D& matrix, float alpha) {
     drawIntermediate(matrix, alpha);
     return;
   }
-  // Drawing can run script-free code only, but a copy of the map keeps the iteration safe even
-  // if a child's drawing ever changed the tree.
-  const ChildMap children = passChildren();
-  for (const auto& [name, child] : children) {
+  // Drawing runs no script, so the map cannot change while it is walked.
+  for (const auto& [name, child] : passChildren()) {
     if (m_drawingBack)
       child->drawBack(matrix, alpha);
     else
@@ -395,7 +394,7 @@ bool CLayerSet::subtreeChanged(const ChildMap& children) const {
 }
 
 void CLayerSet::drawIntermediate(const CMatrix2D& matrix, float alpha) {
-  const ChildMap children = passChildren();
+  const ChildMap& children = passChildren();
   SurfacePtr surface = m_intermediate->getSurface();
   const bool redraw =
       !surface || m_intermediateShowsBack != m_drawingBack || subtreeChanged(children);
