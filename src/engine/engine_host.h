@@ -24,6 +24,10 @@ class IEngineHost {
   virtual void setCaption(const std::string& /*utf8Title*/) {}
   virtual void toggleFullScreen() {}
   virtual void toggleMinimized() {}
+  // The window's state for the var tag's fullscreen and minimize; a run without a window is
+  // neither.
+  virtual bool fullScreen() const { return false; }
+  virtual bool minimized() const { return false; }
   // A modal message box; the headless runner writes it to standard error.
   virtual void messageBox(const std::string& /*utf8Caption*/, const std::string& /*utf8Text*/) {}
   // Opens an address already checked by the engine with the system's handler: `xdg-open`

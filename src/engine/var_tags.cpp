@@ -71,6 +71,15 @@ void systemScreenHeight(CVelmora& engine, CSystemCall& call) {
   call.setResult(host ? host->screenHeight() : settings().getInt("ini.Height"));
 }
 
+// The window's full-screen and minimised states, as 1 or 0.
+void systemFullScreen(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.host().fullScreen() ? 1 : 0);
+}
+
+void systemMinimize(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.host().minimized() ? 1 : 0);
+}
+
 // Without a renderer host there are no layers, so nothing is written.
 void systemGetLayerInfo(CVelmora& engine, CSystemCall& call) {
   IRendererHost* host = engine.rendererHost();
@@ -88,8 +97,8 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   // (get_sound_info) and fonts (get_font) are entered here by the parts of the engine that own
   // them.
   static const std::map<std::string, EngineSystemFunction> kFunctions = {
-      {"screen_width", systemScreenWidth},
-      {"screen_height", systemScreenHeight},
+      {"screen_width", systemScreenWidth},    {"screen_height", systemScreenHeight},
+      {"fullscreen", systemFullScreen},       {"minimize", systemMinimize},
       {"get_layer_info", systemGetLayerInfo},
   };
   auto found = kFunctions.find(name);

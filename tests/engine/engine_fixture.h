@@ -15,9 +15,9 @@
 #include "app/config/dynamic_variables.h"
 #include "app/input/input.h"
 #include "app/input/input_source.h"
-#include "support/temp_directory.h"
 #include "engine/engine_host.h"
 #include "engine/velmora.h"
+#include "support/temp_directory.h"
 
 namespace velmora {
 
@@ -51,6 +51,8 @@ class CTestHost : public IEngineHost {
   void setCaption(const std::string& title) override { caption = title; }
   void toggleFullScreen() override { ++fullScreenToggles; }
   void toggleMinimized() override { ++minimizeToggles; }
+  bool fullScreen() const override { return fullScreenToggles % 2 == 1; }
+  bool minimized() const override { return minimizeToggles % 2 == 1; }
   void messageBox(const std::string& boxCaption, const std::string& text) override {
     messageBoxes.push_back(boxCaption + "|" + text);
   }

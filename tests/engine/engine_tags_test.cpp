@@ -52,8 +52,13 @@ TEST_F(EngineTagsTest, OpenBrowserIsOnlyLoggedWhenHeadless) {
 TEST_F(EngineTagsTest, CaptionMouseAndWindowCommandsGoToTheHost) {
   boot(
       "[caption data=\"\x82\xA0 title\"]\n[mouse left=30 top=40]\n[mouse left=1]\n"
-      "[exec command=fullscreen]\n[exec command=minimize]\n[exec command=minimize]\n");
+      "[exec command=fullscreen]\n[exec command=minimize]\n[var system=minimize name=f.m1]\n"
+      "[exec command=minimize]\n[var system=fullscreen name=f.f]\n"
+      "[var system=minimize name=f.m2]\n");
   frame();
+  EXPECT_EQ(var("f.f"), "1");
+  EXPECT_EQ(var("f.m1"), "1");
+  EXPECT_EQ(var("f.m2"), "0");
   EXPECT_EQ(host.caption, "あ title");
   EXPECT_EQ(source.cursorX, 30);
   EXPECT_EQ(source.cursorY, 40);

@@ -53,6 +53,14 @@ void CSdlHost::toggleMinimized() {
   if (m_onResize) m_onResize();
 }
 
+bool CSdlHost::fullScreen() const {
+  return m_window.fullScreen();
+}
+
+bool CSdlHost::minimized() const {
+  return m_window.minimized();
+}
+
 void CSdlHost::messageBox(const std::string& utf8Caption, const std::string& utf8Text) {
   showSdlMessageBox(m_window.handle(), utf8Caption, utf8Text, m_virtualClock != nullptr);
 }

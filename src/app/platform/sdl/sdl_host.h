@@ -32,6 +32,8 @@ class CSdlHost : public IEngineHost {
   void setCaption(const std::string& utf8Title) override;
   void toggleFullScreen() override;
   void toggleMinimized() override;
+  bool fullScreen() const override;
+  bool minimized() const override;
   void messageBox(const std::string& utf8Caption, const std::string& utf8Text) override;
 
  private:
