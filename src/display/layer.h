@@ -95,8 +95,11 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   // nothing is visible or nothing was prepared yet.
   SurfacePtr getPreparedSurface() const { return m_prepared.surface; }
   const CPreparedImage& getPrepared() const { return m_prepared; }
-  // Logical position (x, y) hits the layer: inside the shown part of the image (the clip
-  // intersected with the image) and not more transparent than the clickable threshold.
+  // The position (x, y) hits the layer: inside the shown part of the image (the clip
+  // intersected with the image) and not more transparent than the clickable threshold. The
+  // position is in the space the world matrix maps into, which is the window's while the tree
+  // is drawn with the screen matrix.
+  // FIXME: layer input converts the logical mouse position to that space once it exists.
   bool hitTest(std::int32_t x, std::int32_t y) const;
   // Makes the prepared picture for drawing with `matrix` onto the current render target when
   // `flags` (change bits), a new world matrix, or `force` ask for it.
