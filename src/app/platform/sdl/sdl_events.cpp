@@ -90,6 +90,8 @@ void CSdlEvents::onWindowEvent(const SDL_WindowEvent& event) {
       if (m_engine.windowButton(kMinimiseButton)) m_window.restore();
       break;
     case SDL_WINDOWEVENT_MAXIMIZED:
+      // Some window systems mark a full-screen window maximised; that is not the button.
+      if (m_window.fullScreen()) break;
       // Maximising means full screen; the window never stays merely maximised.
       m_window.restore();
       if (!m_engine.windowButton(kMaximiseButton)) toggleFullScreen();

@@ -94,15 +94,28 @@ void CSdlWindow::restore() {
 void CSdlWindow::toggleFullScreen() {
   if (!m_window) return;
   if (minimized()) SDL_RestoreWindow(m_window);
+  // Full screen is a frameless window on top of everything, covering its display at the
+  // desktop's resolution: the display mode never changes. It is placed by hand rather than
+  // through SDL's full-screen flag, which asks a window manager to do it and so does nothing
+  // without one.
   if (!m_fullScreen) {
     m_fullScreen = true;
-    // The desktop's own resolution: the display mode never changes.
-    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+      SDL_GetDisplayBounds(0, &bounds);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowResizable(m_window, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
     return;
   }
+  // Back to the remembered style, position and client size.
   m_fullScreen = false;
-  SDL_SetWindowFullscreen(m_window, 0);
-  // Not every window manager puts the window back, and without one nothing does.
+  SDL_SetWindowAlwaysOnTop(m_window, SDL_FALSE);
+  SDL_SetWindowBordered(m_window, m_style.frameless ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(m_window, m_style.resizable ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(m_window, m_placement.clientWidth, m_placement.clientHeight);
   SDL_Rect origin{};
   SDL_GetDisplayBounds(0, &origin);
