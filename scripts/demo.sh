@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the engine and runs the bundled demo game. Until the engine
-# opens a window, the demo runs headless for five seconds of game time with a recorded click, and
-# narrates itself on the console.
+# Installs the dependencies, builds the engine and runs the bundled demo game: in a window when
+# a display is there, else headless on the virtual clock with a recorded click, saving a
+# screenshot every second of game time and narrating its scenes on the console.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
 cmake --build build
-exec ./build/velmora -game demo -headless -frames 300 -session demo/session.txt "$@"
+
+# The exit code of a run that found no display to open its window on.
+no_display=3
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  status=0
+  ./build/velmora -game demo "$@" || status=$?
+  [ "$status" -eq "$no_display" ] || exit "$status"
+  echo "demo: the window could not open; running the demo headless instead"
+fi
+
+shots=$(pwd)/build/demo-shots
+rm -rf "$shots"
+mkdir -p "$shots"
+session=build/demo-session.txt
+{
+  cat demo/session.txt
+  for frame in $(seq 60 60 720); do
+    printf '%d shot %s/frame-%03d.png\n' "$frame" "$shots" "$frame"
+  done
+} >"$session"
+./build/velmora -game demo -headless -frames 720 -session "$session" "$@"
+echo "demo: no display, so the demo ran headless; screenshots (one per second of game time) are in $shots"
