@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Compositing, PixelCaseTest, ::testing::ValuesIn(kPixelC
 // entry of the tables (both targets, all modes, both sources, opaque or not). Colour and alpha
 // bytes are drawn with the extremes 0, 1, 254 and 255 over-represented, so the skips, the zero
 // result alpha, the opaque target and source, and the clamps are all reached; opacities include
-// 1, 128 and 254; lengths cover the vector bodies and the tails.
+// 1, 128 and 254; lengths (up to 71 pixels) cover the vector bodies, repeated, and the tails.
 TEST(CompositeFastPaths, MatchReferenceBitForBit) {
   std::mt19937 random(20261213);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -148,7 +148,7 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
             const CompositeRowFunction reference =
                 referenceCompositeRow(targetFormat, mode, sourceFormat, opaque);
             for (int trial = 0; trial < 300; ++trial) {
-              const int count = 1 + trial % 53;
+              const int count = 1 + trial % 71;
               std::vector<std::uint8_t> source(count * 4), target(count * 4);
               for (auto& b : source) b = edgyByte();
               for (auto& b : target) b = edgyByte();
