@@ -14,6 +14,7 @@
 namespace velmora {
 
 class ILayer;  // an image layer of the layer tree, made by the display subsystem
+class IGlContext;  // an OpenGL context a window offers (graphics/platform/gl/gl_context.h)
 
 // What a renderer needs of a window: its client size and a place to show finished frames. The
 // SDL window and the headless presenter implement it.
@@ -29,6 +30,9 @@ class IRenderWindow {
   // apart. The buffer stays valid only during the call.
   virtual void present(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                        std::int32_t pitch) = 0;
+  // The OpenGL 3.3 core context of a window that offers one, else null (the software renderer
+  // then draws and present() shows its frames).
+  virtual IGlContext* glContext() { return nullptr; }
 };
 
 class IGraphicsRenderer {
