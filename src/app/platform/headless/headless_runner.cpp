@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "app/config/dynamic_variables.h"
 #include "app/frame_loop.h"
@@ -12,7 +12,7 @@
 #include "app/platform/headless/headless_input.h"
 #include "app/platform/headless/headless_window.h"
 #include "app/platform/headless/session_file.h"
-#include "app/platform/headless/vars_dump.h"
+#include "app/platform/headless/session_player.h"
 #include "app/platform/headless/virtual_clock.h"
 #include "app/startup_messages.h"
 #include "display/renderer_host.h"
@@ -66,43 +66,12 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
   loop.setAlwaysFreeRunning(true);
   loop.setDraw([&rendererHost] { rendererHost.drawFrame(); });
 
-  std::size_t next = 0;
-  bool quit = false;
-  for (std::uint32_t frame = 1; frame <= options.frames && !quit; ++frame) {
+  CSessionPlayer player(std::move(session), startDirectory);
+  for (std::uint32_t frame = 1; frame <= options.frames; ++frame) {
     clock.setFrame(frame);
-    source.beginFrame();
-
-    std::vector<std::string> shots;
-    for (; next < session.actions.size() && session.actions[next].frame == frame; ++next) {
-      const SSessionAction& action = session.actions[next];
-      if (action.action == ESessionAction::Quit) {
-        quit = true;
-        break;
-      }
-      if (action.action == ESessionAction::Vars) {
-        // Written before the update, so it shows the state the previous frame left.
-        const std::string path = resolveAgainst(startDirectory, action.path);
-        if (writeVariablesDump(path, engine->variables())) {
-          std::fprintf(stderr, "velmora: frame %u: cannot write the variables to %s\n", frame,
-                       path.c_str());
-        }
-      } else if (action.action == ESessionAction::Shot) {
-        shots.push_back(resolveAgainst(startDirectory, action.path));
-      } else {
-        source.apply(action, input);
-      }
-    }
-    if (quit) break;
-
+    if (player.beginFrame(frame, source, input, engine->variables())) break;
     loop.runFrame();
-
-    for (const std::string& path : shots) {
-      std::string error;
-      if (window.writePng(path, error)) {
-        std::fprintf(stderr, "velmora: frame %u: cannot save %s: %s\n", frame, path.c_str(),
-                     error.c_str());
-      }
-    }
+    player.endFrame(frame, window);
     if (loop.engineFinished()) break;
   }
 
