@@ -259,6 +259,45 @@ else
   fail "aspect: no window appeared"
 fi
 
+# --- Screen-saver mode: the first pointer position is only remembered; moving away ends. --------
+# (Showing the window may itself report the pointer once; that report is the one remembered.)
+make_game saver 'WIDTH=320\nHEIGHT=240\nSCREEN_SAVER=1\n' '[caption data="velmora-e2e-saver"]
+[wait time=100000]'
+start saver saver -s
+if wid=$(window_of velmora-e2e-saver) && [ -n "$wid" ]; then
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || fail "saver: the run ended before the pointer moved"
+  xdotool mousemove --window "$wid" 100 100 || true
+  sleep 0.2
+  xdotool mousemove --window "$wid" 150 150 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "saver: moving the pointer did not end the run"
+  else
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "saver: exit code $status"
+  fi
+else
+  fail "saver: no window appeared"
+fi
+
+# --- A termination signal closes the window like the close button would. -----------------------
+start signal keys
+if wid=$(window_of velmora-e2e-keys) && [ -n "$wid" ]; then
+  rm -f "$scratch/keys/system.dat"
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "signal: exit code $status"
+  [ -f "$scratch/keys/system.dat" ] || fail "signal: closing did not write the system data"
+else
+  fail "signal: no window appeared"
+fi
+
 # --- Without a display the run says so and ends with its own exit code. -------------------------
 status=0
 (cd "$scratch" && env -u DISPLAY "$velmora" -game keys >nodisplay.out 2>nodisplay.err) || status=$?
