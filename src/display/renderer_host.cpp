@@ -5,6 +5,8 @@
 
 #include "app/config/dynamic_variables.h"
 #include "app/input/input.h"
+#include "display/draw_picture.h"
+#include "display/gpu_layer.h"
 #include "display/layer_tags.h"
 #include "display/transition_tags.h"
 #include "display/tween_tags.h"
@@ -66,13 +68,27 @@ void CRendererHost::chooseRenderer() {
     const StringMap arguments = store.getStringMap("ApplicationArguments");
     if (arguments.count("fsr") != 0) forced = true;
   }
-  // FIXME: create and initialise the hardware renderer unless `forced`, falling back to the
-  // software renderer when it fails, once a hardware renderer exists. Until then the software
-  // renderer always draws; `forced` only decides what would be tried first.
-  (void)forced;
+  // The OpenGL renderer when the window offers a context, unless the software renderer is
+  // forced. An OpenGL that is itself a software rasteriser counts as no hardware (the software
+  // renderer is many times faster there) unless "gpu" asks for OpenGL anyway. Any failure falls
+  // back to the software renderer; the game never ends over it.
+  if (!forced && m_window && m_window->glContext()) {
+    const bool anyOpenGl = store.contains("ApplicationArguments") &&
+                           store.getStringMap("ApplicationArguments").count("gpu") != 0;
+    auto gpu = std::make_shared<CGpuRenderer>();
+    gpu->setLayerFactory(gpuLayerFactory(gpu.get()));
+    if (!gpu->initialize(m_window) &&
+        (anyOpenGl || !CGpuRenderer::isSoftwareRasteriser(gpu->driverName()))) {
+      m_software = false;
+      m_renderer = gpu;
+      m_ready = true;
+      return;
+    }
+  }
   m_software = true;
-  m_renderer = std::make_shared<CGdiRenderer>();
-  m_renderer->setLayerFactory(softwareLayerFactory(m_renderer.get()));
+  auto software = std::make_shared<CGdiRenderer>();
+  software->setLayerFactory(softwareLayerFactory(software.get()));
+  m_renderer = software;
   m_ready = !m_renderer->initialize(m_window);
 }
 
@@ -133,7 +149,14 @@ void CRendererHost::drawFrame() {
   // FIXME: the sliders, then every message layer that is not hidden, in name order and with the
   // screen matrix, once they exist.
   m_renderer->setRenderTarget(nullptr);
-  drawScreenBars(*m_renderer, m_layout, m_bars);
+  if (m_layout.barsVisible) {
+    for (int i = 0; i < 2; ++i) {
+      CMatrix2D at;
+      at.translate(static_cast<float>(m_layout.bars[i].getLeft()),
+                   static_cast<float>(m_layout.bars[i].getTop()));
+      drawPicture(*m_renderer, m_bars[i], nullptr, at, 255.0f);
+    }
+  }
   m_renderer->endScene();
 }
 

@@ -57,7 +57,7 @@ class CRendererHost : public IRendererHost {
   CVelmoraLayer& root() { return *m_root; }
   const std::shared_ptr<CVelmoraLayer>& rootPointer() const { return m_root; }
   IGraphicsRenderer& renderer() { return *m_renderer; }
-  const std::shared_ptr<CGdiRenderer>& rendererPointer() const { return m_renderer; }
+  const std::shared_ptr<IGraphicsRenderer>& rendererPointer() const { return m_renderer; }
   CSurfaceManager& surfaces() { return *m_surfaces; }
   CImageLoaders& loaders() { return *m_loaders; }
   CTransition& transition() { return m_transition; }
@@ -87,7 +87,7 @@ class CRendererHost : public IRendererHost {
   IRenderWindow* m_window;
   bool m_software = true;
   bool m_ready = false;
-  std::shared_ptr<CGdiRenderer> m_renderer;
+  std::shared_ptr<IGraphicsRenderer> m_renderer;
   std::shared_ptr<CImageLoaders> m_loaders;
   std::unique_ptr<CSurfaceManager> m_surfaces;
   // The registry and the cache outlive the tree: a node that goes away stops its tweens and

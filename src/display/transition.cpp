@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "display/draw_picture.h"
 #include "display/tween_registry.h"
 #include "display/velmora_layer.h"
 #include "graphics/prepare.h"
@@ -142,12 +143,8 @@ void CTransition::draw(IGraphicsRenderer& renderer, CVelmoraLayer& root,
 
   const float alpha = static_cast<float>(m_overlayAlpha) * 255.0f / 255.0f;
   if (!(alpha >= kVisibleAlpha)) return;
-  ISurface* target = renderer.getRenderTarget();
-  if (target == nullptr) return;
-  const CPreparedImage prepared =
-      prepareImage(m_overlay, m_maskAttached ? &m_mask : nullptr, CRect(), screenMatrix,
-                   target->getWidth(), target->getHeight());
-  if (prepared.surface) drawPreparedImage(*target, prepared, 0, alpha, 0);
+  // Through an image layer of the renderer, so the OpenGL renderer draws it with its shader.
+  drawPicture(renderer, m_overlay, m_maskAttached ? &m_mask : nullptr, screenMatrix, alpha);
 }
 
 }  // namespace velmora

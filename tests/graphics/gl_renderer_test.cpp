@@ -12,6 +12,7 @@
 
 #include "display/gpu_layer.h"
 #include "display/layer_test_support.h"
+#include "display/transition.h"
 #include "graphics/gdi_renderer.h"
 #include "graphics/platform/gl/gpu_renderer.h"
 #include "support/sdl_gl_window.h"
@@ -300,6 +301,47 @@ TEST_F(GpuRenderer, CaptureBeforeAndAfterPresentingShowsTheFrame) {
   EXPECT_EQ(largestDifference(*expected, during, where), 0) << where;
   EXPECT_EQ(largestDifference(*expected, after, where), 0) << where;
   EXPECT_EQ(during.getFormat(), Rgb32);
+}
+
+TEST_F(GpuRenderer, TransitionOverlaysMatch) {
+  // A crossfade half way and a soft rule wipe half way: the back scene is captured into the
+  // overlay in memory and drawn over the front scene by each renderer (with the rule mask as a
+  // second texture under OpenGL).
+  for (std::int32_t type : {CTransition::kCrossfade, CTransition::kRule}) {
+    SCOPED_TRACE(type);
+    auto run = [&](const std::shared_ptr<IGraphicsRenderer>& renderer) {
+      const SCase c{"front", Argb32, 0, 255, rotated, false, true};
+      auto root = buildScene(renderer, c);
+      auto layer = std::dynamic_pointer_cast<CLayer>(renderer->createLayer());
+      layer->setSurface(makePicture(*renderer, 30, 20, Rgb32, 7));
+      root->insert("c", CVelmoraLayer::makeImageNode(renderer, nullptr, nullptr, layer));
+      root->findBack("c")->setLeft(17);
+      CTransition transition;
+      EXPECT_FALSE(transition.initialize(*renderer, kWidth, kHeight));
+      if (type == CTransition::kCrossfade) {
+        transition.beginCrossfade();
+        transition.setOverlayAlpha(100);
+      } else {
+        CSurface rule;
+        EXPECT_FALSE(rule.create(kWidth / 2, kHeight / 2, Gray8, 0));
+        paint(rule, 2);
+        transition.beginRule(rule, 40);
+        transition.setThreshold(120);
+      }
+      auto shot = std::make_unique<CSurface>();
+      EXPECT_EQ(renderer->beginScene(), 0);
+      renderer->clearScreen();
+      root->drawPass(CMatrix2D(), 255.0f);
+      transition.draw(*renderer, *root, CMatrix2D());
+      renderer->endScene();
+      renderer->capture(*shot);
+      return shot;
+    };
+    const auto expected = run(software);
+    const auto actual = run(gpu);
+    std::string where;
+    EXPECT_LE(largestDifference(*expected, *actual, where), 2) << where;
+  }
 }
 
 TEST(GpuRendererChoice, SoftwareRasterisersAreRecognisedByName) {
