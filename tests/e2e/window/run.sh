@@ -75,6 +75,7 @@ normalise() {
 same_script='[caption data="velmora-e2e-same"]
 [lyc id=bg file=bg_day]
 [lyc id=bg.orb file=orb left=40 top=40]
+[trans type=0]
 [lytween id=bg.orb param=left from=40 to=200 time=500]
 [var name=t.state data=waiting]
 [var system=random name=t.r]
@@ -123,6 +124,11 @@ start() {
   local name=$1 game=$2
   shift 2
   seq 10 10 6000 | sed "s|\$| vars out/$name.txt|" >"$scratch/$name.session"
+  # Further actions of the run, when the check wrote any to NAME.extra.
+  if [ -f "$scratch/$name.extra" ]; then
+    cat "$scratch/$name.extra" >>"$scratch/$name.session"
+    sort -n -s -k1,1 "$scratch/$name.session" -o "$scratch/$name.session"
+  fi
   (cd "$scratch" && exec "$velmora" -game "$game" -frames 6000 -session "$name.session" "$@" \
     >"$name.out" 2>"$name.err") &
   pid=$!
@@ -257,6 +263,47 @@ if wid=$(window_of velmora-e2e-aspect) && [ -n "$wid" ]; then
   finish aspect
 else
   fail "aspect: no window appeared"
+fi
+
+# --- Letterbox: a resized window shows the game scaled into it between two bars, the same
+# picture a headless run of that size draws. -----------------------------------------------------
+make_game boxed 'WIDTH=320\nHEIGHT=240\nRESIZABLE=1\n' '[caption data="velmora-e2e-boxed"]
+[lyc id=bg file=bg_day]
+[lyc id=bg.orb file=orb left=40 top=40]
+[trans type=0]
+[wait time=100000]'
+cp "$demo/bg_day.png" "$demo/orb.png" "$scratch/boxed/"
+printf '%s\n' "5 shot out/boxed-headless.png" >"$scratch/boxed-headless.session"
+(cd "$scratch" && "$velmora" -game boxed -headless -frames 6 -size 640x240 \
+  -session boxed-headless.session >boxed-headless.out 2>&1) || fail "boxed: headless run failed"
+seq 10 10 6000 | sed 's|$| shot out/boxed-window.png|' >"$scratch/boxed.extra"
+start boxed boxed
+# png_size FILE: the width and height in a PNG's header, as WIDTHxHEIGHT.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" 2>/dev/null |
+    awk '{ printf "%dx%d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+if wid=$(window_of velmora-e2e-boxed) && [ -n "$wid" ]; then
+  xdotool windowsize "$wid" 640 240
+  wait_size "$wid" 640x240 || fail "boxed: the window did not take 640x240"
+  for _ in $(seq 100); do
+    [ "$(png_size "$scratch/out/boxed-window.png")" = 640x240 ] && break
+    sleep 0.1
+  done
+  # A shot is rewritten every ten frames; one taken while it is being written is tried again.
+  same_picture=no
+  for _ in $(seq 50); do
+    if cmp -s "$scratch/out/boxed-headless.png" "$scratch/out/boxed-window.png"; then
+      same_picture=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$same_picture" = yes ] ||
+    fail "boxed: the resized window's picture differs from a headless run at 640x240"
+  finish boxed
+else
+  fail "boxed: no window appeared"
 fi
 
 # --- Screen-saver mode: the first pointer position is only remembered; moving away ends. --------
