@@ -306,6 +306,31 @@ else
   fail "boxed: no window appeared"
 fi
 
+# --- The mouse tag moves the pointer to a game position; in a window twice the game's size the
+# client position is twice as far in. ------------------------------------------------------------
+make_game pointer 'WIDTH=320\nHEIGHT=240\n' '[caption data="velmora-e2e-pointer"]
+[wait time=300]
+[mouse left=100 top=50]
+[wait time=100000]'
+start pointer pointer -size 640x480
+if wid=$(window_of velmora-e2e-pointer) && [ -n "$wid" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y)=')"
+  expected="$((X + 200)),$((Y + 100))"
+  moved=no
+  for _ in $(seq 100); do
+    eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+    if [ "$X,$Y" = "$expected" ]; then
+      moved=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ "$moved" = yes ] || fail "pointer: the pointer is at $X,$Y, expected $expected"
+  finish pointer
+else
+  fail "pointer: no window appeared"
+fi
+
 # --- Screen-saver mode: the first pointer position is only remembered; moving away ends. --------
 # (Showing the window may itself report the pointer once; that report is the one remembered.)
 make_game saver 'WIDTH=320\nHEIGHT=240\nSCREEN_SAVER=1\n' '[caption data="velmora-e2e-saver"]
