@@ -10,7 +10,7 @@
 namespace velmora {
 
 enum class SwitchPrefix {
-  // "/" and "-" both start a switch, as on the engine's original platform.
+  // "/" and "-" both start a switch, as on Windows.
   SlashOrDash,
   // Only "-" starts a switch, so that an absolute POSIX path is a value, not a switch.
   DashOnly,

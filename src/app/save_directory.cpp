@@ -45,7 +45,7 @@ CSaveDirectoryChoice chooseSaveDirectory(const CSaveDirectoryInputs& inputs) {
     if (inputs.gameDirectoryWritable || perUser.empty()) return {inputs.gameDataPath, false};
     return {perUser, true};
   }
-  // Game data written for the engine's original platform separates levels with "\".
+  // Game data written on Windows separates levels with "\".
   const std::string relative = toDiskSeparators(inputs.savePath);
   if (inputs.savePathCsidl < 0) return {inputs.gameDataPath + "/" + relative, true};
   std::string folder = specialFolderPath(inputs.savePathCsidl, inputs.user);

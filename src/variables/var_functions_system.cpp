@@ -19,7 +19,7 @@ void systemUnixTime(CSystemCall& call) {
 }
 
 void systemOs(CSystemCall& call) {
-  // Scripts written for the original platform test for this text, so it stays the same here.
+  // Games written on Windows test for this text, so it stays the same here.
   call.setResult(std::string("windows"));
 }
 
