@@ -2,10 +2,14 @@
 // screenshots with their goldens. The colour must match exactly; alpha is compared only where
 // both pictures have it.
 //
-// Usage: velmora-image-diff EXPECTED.png ACTUAL.png
+// Usage: velmora-image-diff [-tolerance N] EXPECTED.png ACTUAL.png
+// With a tolerance every channel may differ by up to N (0..255), for pictures drawn by another
+// renderer whose bilinear sampling may round differently.
 // Exit code 0 when equal; 1 with the first differing pixel (or the sizes) on standard error;
 // 2 when a picture cannot be read.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "files/file.h"
@@ -46,11 +50,33 @@ std::uint32_t wordAt(const CSurface& surface, std::int32_t x, std::int32_t y) {
   }
 }
 
+// Whether every channel of the two words differs by at most `tolerance`.
+bool within(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
+    if (difference > tolerance || -difference > tolerance) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int tolerance = 0;
+  if (argc == 5 && std::strcmp(argv[1], "-tolerance") == 0) {
+    char* end = nullptr;
+    const long value = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || value < 0 || value > 255) {
+      std::fprintf(stderr, "velmora-image-diff: the tolerance must be 0..255\n");
+      return 2;
+    }
+    tolerance = static_cast<int>(value);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: velmora-image-diff EXPECTED.png ACTUAL.png\n");
+    std::fprintf(stderr, "usage: velmora-image-diff [-tolerance N] EXPECTED.png ACTUAL.png\n");
     return 2;
   }
   CSurface expected, actual;
@@ -65,7 +91,7 @@ int main(int argc, char** argv) {
     for (std::int32_t x = 0; x < expected.getWidth(); ++x) {
       const std::uint32_t want = wordAt(expected, x, y);
       const std::uint32_t got = wordAt(actual, x, y);
-      if (want == got) continue;
+      if (within(want, got, tolerance)) continue;
       if (differing++ == 0)
         std::fprintf(stderr,
                      "velmora-image-diff: first difference at (%d, %d): expected %08X, actual "

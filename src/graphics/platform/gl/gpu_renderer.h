@@ -52,6 +52,10 @@ class CGpuRenderer : public IGraphicsRenderer {
   // GL_RENDERER of the context, known after a successful initialize.
   const std::string& driverName() const { return m_driverName; }
   const std::string& error() const { return m_error; }
+  // Waits until OpenGL has carried out everything asked of it (benchmarks time whole frames).
+  void finish() {
+    if (m_device->alive) m_device->gl.Finish();
+  }
   // The context was lost (a driver reset): nothing is drawn any more.
   bool lost() const { return m_lost; }
 
