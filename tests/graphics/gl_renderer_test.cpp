@@ -344,6 +344,24 @@ TEST_F(GpuRenderer, TransitionOverlaysMatch) {
   }
 }
 
+TEST_F(GpuRenderer, ALostContextGoesOnWithTheSoftwareRoutines) {
+  // A renderer of its own: the shared one must keep its context for the other tests.
+  auto renderer = std::make_shared<CGpuRenderer>();
+  renderer->setLayerFactory(gpuLayerFactory(renderer.get()));
+  ASSERT_FALSE(renderer->initialize(&CGpu::instance().window));
+  const SCase c{"lost", Argb32, 1, 180, rotated, true, true};
+  auto root = buildScene(renderer, c);
+  drawFrame(*renderer, *root);
+  renderer->onContextLost();
+  EXPECT_TRUE(renderer->lost());
+  EXPECT_FALSE(renderer->drawsWithShaders());
+  // The same tree, its textures gone, is drawn from the surfaces' memory rows.
+  const auto actual = drawFrame(*renderer, *root);
+  const auto expected = drawFrame(*software, *buildScene(software, c));
+  std::string where;
+  EXPECT_EQ(largestDifference(*expected, *actual, where), 0) << where;
+}
+
 TEST(GpuRendererChoice, SoftwareRasterisersAreRecognisedByName) {
   EXPECT_TRUE(CGpuRenderer::isSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
   EXPECT_TRUE(CGpuRenderer::isSoftwareRasteriser("softpipe"));

@@ -159,6 +159,12 @@ bool CGpuRenderer::isSoftwareRasteriser(const std::string& driverName) {
 bool CGpuRenderer::initialize(IRenderWindow* window) {
   m_window = window;
   m_target = nullptr;
+  if (m_lost) {
+    const bool failed = m_fallback.initialize(window);
+    m_screen.width = m_fallback.getWidth();
+    m_screen.height = m_fallback.getHeight();
+    return failed;
+  }
   m_context = window ? window->glContext() : nullptr;
   if (!m_context) {
     m_error = "the window offers no OpenGL context";
@@ -238,17 +244,42 @@ bool CGpuRenderer::readSize() {
 bool CGpuRenderer::checkLost() {
   const CGlApi& gl = m_device->gl;
   if (!m_lost && gl.GetGraphicsResetStatus && gl.GetGraphicsResetStatus() != GL_NO_ERROR)
-    m_lost = true;
+    onContextLost();
   return m_lost;
 }
 
+void CGpuRenderer::onContextLost() {
+  if (m_lost) return;
+  m_lost = true;
+  // The context's objects are gone with it; nothing may call into it any more. Surfaces keep
+  // their memory rows, which the software routines draw from.
+  m_device->alive = false;
+  m_target = nullptr;
+  m_fallback.initialize(m_window);
+}
+
+ISurface* CGpuRenderer::getRenderTarget() {
+  if (m_target) return m_target;
+  return m_lost ? static_cast<ISurface*>(&m_fallback) : &m_screen;
+}
+
+void CGpuRenderer::setRenderTarget(ISurface* surface) {
+  m_target = surface == &m_screen || surface == &m_fallback ? nullptr : surface;
+}
+
 std::int32_t CGpuRenderer::beginScene() {
-  if (!m_device->alive || m_lost || !m_context || m_context->makeCurrent()) return 1;
-  return checkLost() ? 1 : 0;
+  if (m_lost) return m_fallback.beginScene();
+  if (!m_device->alive || !m_context || m_context->makeCurrent()) return 1;
+  if (checkLost()) return m_fallback.beginScene();
+  return 0;
 }
 
 void CGpuRenderer::endScene() {
-  if (!m_device->alive || m_lost) return;
+  if (m_lost) {
+    m_fallback.endScene();
+    return;
+  }
+  if (!m_device->alive) return;
   const CGlApi& gl = m_device->gl;
   // Keep the finished frame for capture before presenting may discard the back buffer.
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -272,7 +303,11 @@ void CGpuRenderer::clearScreen() {
   m_target = nullptr;
   // A new frame is being drawn: capture reads it from the back buffer until it is presented.
   m_frameKept = false;
-  if (!m_device->alive || m_lost) return;
+  if (m_lost) {
+    m_fallback.clearScreen();
+    return;
+  }
+  if (!m_device->alive) return;
   const CGlApi& gl = m_device->gl;
   m_device->drawFramebuffer = 0;
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -282,8 +317,12 @@ void CGpuRenderer::clearScreen() {
 }
 
 void CGpuRenderer::capture(ISurface& surface) {
+  if (m_lost) {
+    m_fallback.capture(surface);
+    return;
+  }
   if (surface.create(m_screen.width, m_screen.height, Rgb32, 0)) return;
-  if (!m_device->alive || m_lost) {
+  if (!m_device->alive) {
     surface.clear();
     return;
   }
@@ -379,7 +418,12 @@ void CGpuRenderer::drawImage(const ISurface& image, const ISurface* mask, const 
   const std::int32_t width = place.right - place.left;
   const std::int32_t height = place.bottom - place.top;
   const std::int32_t windowY = flip ? targetHeight - place.bottom : place.top;
-  copyTarget(place.left, windowY, width, height);
+  // Opaque copies (normal mode without coverage, or the colour key at full opacity) replace the
+  // target's colour without reading it, so they need no copy of it.
+  const bool hasAlpha = place.useMask || image.getFormat() == Argb32;
+  const bool normal = mode < 1 || mode > 4;
+  const bool replaces = opacity == 255 && ((normal && !hasAlpha) || mode == 3);
+  if (!replaces) copyTarget(place.left, windowY, width, height);
 
   const CGpuProgram& p = m_program;
   gl.UseProgram(p.id());

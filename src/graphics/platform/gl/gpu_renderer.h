@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/gdi_renderer.h"
 #include "graphics/matrix.h"
 #include "graphics/platform/gl/gl_context.h"
 #include "graphics/platform/gl/gpu_device.h"
@@ -37,11 +38,9 @@ class CGpuRenderer : public IGraphicsRenderer {
   void clearScreen() override;
   std::int32_t getWidth() const override { return m_screen.width; }
   std::int32_t getHeight() const override { return m_screen.height; }
-  ISurface* getRenderTarget() override { return m_target ? m_target : &m_screen; }
+  ISurface* getRenderTarget() override;
   // Null or the screen's own target object (as getRenderTarget gave it out) select the screen.
-  void setRenderTarget(ISurface* surface) override {
-    m_target = surface == &m_screen ? nullptr : surface;
-  }
+  void setRenderTarget(ISurface* surface) override;
   void capture(ISurface& surface) override;
   std::int32_t getOption() const override { return m_option; }
   void setOption(std::int32_t option) override { m_option = option; }
@@ -56,8 +55,11 @@ class CGpuRenderer : public IGraphicsRenderer {
   void finish() {
     if (m_device->alive) m_device->gl.Finish();
   }
-  // The context was lost (a driver reset): nothing is drawn any more.
+  // The context was lost (a driver reset reported by OpenGL, or by the window through
+  // onContextLost): the renderer then goes on with the software routines in a memory screen
+  // that it presents through the window, so the game keeps running with the same picture.
   bool lost() const { return m_lost; }
+  void onContextLost();
 
   // Whether a layer drawing now goes through OpenGL: the off-screen switch is off and the
   // target is the screen or an Rgb32 render target of this renderer. (An Argb32 target keeps
@@ -116,6 +118,8 @@ class CGpuRenderer : public IGraphicsRenderer {
   std::string m_driverName;
   std::string m_error;
   bool m_lost = false;
+  // The software screen after a lost context.
+  CGdiRenderer m_fallback;
   bool m_frameKept = false;
 
   CGpuProgram m_program;
