@@ -3,9 +3,13 @@
 # number it picks itself):
 #   1. the renderer comparison tests of velmora_tests_graphics (every blend mode, source format,
 #      opacity, transform, mask, clip, colour key, intermediate rendering, render target,
-#      capture and both transition overlays, drawn by both renderers and compared pixel by pixel);
+#      capture, a lost context and both transition overlays, drawn by both renderers and
+#      compared pixel by pixel) and the renderer choice of velmora_tests_display (driver name,
+#      -gpu, fsr, ForceSoftwareRender, and a game frame drawn by the chosen OpenGL renderer);
 #   2. the game in game/ run in a window with -deterministic, once with -gpu and once with fsr,
-#      its shots taken at the same frames and compared: equal within 2 per channel.
+#      its shots taken at the same frames and compared: equal within 2 per channel. (-gpu picks
+#      OpenGL only where the game window offers a context; a window that does not draws with
+#      the software renderer in both runs.)
 # Prints "skipped" and succeeds only when Xvfb or OpenGL is not installed.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
@@ -54,8 +58,10 @@ fail() {
 # process cannot be told apart by their (frame-pointer-less) stacks. The same program runs with
 # leak checking in the unit tests, where these cases skip.
 status=0
-ASAN_OPTIONS=detect_leaks=0 "$build/tests/velmora_tests_graphics" --gtest_filter='GpuRenderer*' \
-  >"$scratch/unit.log" 2>&1 || status=$?
+for program in graphics display; do
+  ASAN_OPTIONS=detect_leaks=0 "$build/tests/velmora_tests_$program" --gtest_filter='GpuRenderer*' \
+    >>"$scratch/unit.log" 2>&1 || status=$?
+done
 if grep -q '\[  SKIPPED \]' "$scratch/unit.log"; then
   echo "skipped: no OpenGL 3.3 context under Xvfb"
   grep -m1 -A1 'Skipped' "$scratch/unit.log" || true
