@@ -19,6 +19,7 @@
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_host.h"
 #include "app/platform/sdl/sdl_input.h"
+#include "app/platform/sdl/sdl_gl_presenter.h"
 #include "app/platform/sdl/sdl_presenter.h"
 #include "app/platform/sdl/sdl_window.h"
 #include "app/startup_messages.h"
@@ -129,7 +130,13 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   // The session's `shot` saves the frame a presenter last showed; it keeps a copy only when
   // the session asks for one.
   CHeadlessWindow keeper(width, height);
-  if (player.hasShots()) presenter.setFrameKeeper(&keeper);
+  // The renderer sees the window through the OpenGL presenter: OpenGL when it can, else the
+  // software presenter's frames.
+  CSdlGlPresenter glPresenter(presenter, window);
+  if (player.hasShots()) {
+    presenter.setFrameKeeper(&keeper);
+    glPresenter.setFrameKeeper(&keeper);
+  }
 
   // The order the main window creates them in: the input state, then the engine, then its
   // drawing side, then the boot.
@@ -141,7 +148,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CFps fps(deterministic ? static_cast<IClock&>(virtualClock) : wallClock, 60);
   CSdlHost host(window, deterministic ? &virtualClock : nullptr, options.run.seed);
   auto engine = std::make_unique<CVelmora>(input, &host);
-  auto drawing = std::make_unique<CRendererHost>(*engine, &presenter);
+  auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter);
   engine->attachRendererHost(drawing.get());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen

@@ -19,6 +19,11 @@ class IGlContext {
   virtual void* getProcAddress(const char* name) = 0;
   // The size of the default framebuffer in pixels.
   virtual void getDrawableSize(std::int32_t& width, std::int32_t& height) const = 0;
+  // Whether the window keeps a copy of each finished frame (a session that takes shots); the
+  // renderer then reads every frame back and hands it to keepFrame as Rgb32 rows, top-down.
+  virtual bool wantsFrames() const { return false; }
+  virtual void keepFrame(const std::uint8_t* /*pixels*/, std::int32_t /*width*/,
+                         std::int32_t /*height*/, std::int32_t /*pitch*/) {}
 };
 
 }  // namespace velmora

@@ -295,6 +295,12 @@ void CGpuRenderer::endScene() {
   }
   gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, m_frameWidth, m_frameHeight);
   m_frameKept = true;
+  if (m_context->wantsFrames()) {
+    capture(m_keptFrame);
+    if (m_keptFrame.getBits())
+      m_context->keepFrame(m_keptFrame.getBits(), m_keptFrame.getWidth(), m_keptFrame.getHeight(),
+                           m_keptFrame.getPitch());
+  }
   m_context->swapBuffers();
   checkLost();
 }

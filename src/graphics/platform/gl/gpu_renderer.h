@@ -136,6 +136,8 @@ class CGpuRenderer : public IGraphicsRenderer {
   GLuint m_frameBuffer = 0;
   std::int32_t m_frameWidth = 0;
   std::int32_t m_frameHeight = 0;
+  // The frame read back for a window that keeps frames.
+  CSurface m_keptFrame;
 };
 
 }  // namespace velmora
