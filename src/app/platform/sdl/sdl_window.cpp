@@ -32,9 +32,9 @@ bool CSdlWindow::create(std::int32_t clientWidth, std::int32_t clientHeight, SSt
   if (style.frameless) flags |= SDL_WINDOW_BORDERLESS;
   if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
   // An OpenGL window, so the renderer can draw through OpenGL; a plain one where that fails.
-  m_window = SDL_CreateWindow("", origin.x + placement.x, origin.y + placement.y,
-                              placement.clientWidth, placement.clientHeight,
-                              flags | SDL_WINDOW_OPENGL);
+  m_window =
+      SDL_CreateWindow("", origin.x + placement.x, origin.y + placement.y, placement.clientWidth,
+                       placement.clientHeight, flags | SDL_WINDOW_OPENGL);
   if (!m_window) {
     m_window = SDL_CreateWindow("", origin.x + placement.x, origin.y + placement.y,
                                 placement.clientWidth, placement.clientHeight, flags);
