@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/gpu_layer.h"
 #include "display/layer_test_support.h"
@@ -360,6 +361,42 @@ TEST_F(GpuRenderer, ALostContextGoesOnWithTheSoftwareRoutines) {
   const auto expected = drawFrame(*software, *buildScene(software, c));
   std::string where;
   EXPECT_EQ(largestDifference(*expected, *actual, where), 0) << where;
+}
+
+TEST_F(GpuRenderer, PixelsWrittenAfterADrawAreUploadedAgain) {
+  // The texture of a drawn surface must follow later writes to its rows, whichever way they
+  // come: lock and unlock, fill, or a software drawing into it (the off-screen switch).
+  const SCase c{"rewritten", Rgb32, 0, 255, moved, false, false};
+  auto frames = [&](const std::shared_ptr<IGraphicsRenderer>& renderer) {
+    auto root = buildScene(renderer, c);
+    const SurfacePtr image = root->find("b")->getSurface();
+    std::vector<std::unique_ptr<CSurface>> shots;
+    shots.push_back(drawFrame(*renderer, *root));
+    image->lock();
+    paint(*image, 77);
+    image->unlock();
+    shots.push_back(drawFrame(*renderer, *root));
+    image->lock();
+    image->fill(0xFF336699u);
+    image->unlock();
+    shots.push_back(drawFrame(*renderer, *root));
+    auto stamp = std::dynamic_pointer_cast<CLayer>(renderer->createLayer());
+    stamp->setSurface(makePicture(*renderer, 8, 8, Argb32, 4));
+    renderer->setOption(1);
+    renderer->setRenderTarget(image.get());
+    stamp->onDraw(CMatrix2D(), 255.0f, stamp->getFlags());
+    renderer->setRenderTarget(nullptr);
+    renderer->setOption(0);
+    shots.push_back(drawFrame(*renderer, *root));
+    return shots;
+  };
+  const auto expected = frames(software);
+  const auto actual = frames(gpu);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string where;
+    EXPECT_EQ(largestDifference(*expected[i], *actual[i], where), 0) << where;
+  }
 }
 
 TEST(GpuRendererChoice, SoftwareRasterisersAreRecognisedByName) {
