@@ -48,6 +48,10 @@ struct Avx2Ops {
   VELMORA_KERNEL_TARGET static __m256 cvtepi32_ps(V a) { return _mm256_cvtepi32_ps(a); }
   VELMORA_KERNEL_TARGET static V cvttps_epi32(__m256 a) { return _mm256_cvttps_epi32(a); }
   VELMORA_KERNEL_TARGET static __m256 div_ps(__m256 a, __m256 b) { return _mm256_div_ps(a, b); }
+  VELMORA_KERNEL_TARGET static __m256 mul_ps(__m256 a, __m256 b) { return _mm256_mul_ps(a, b); }
+  VELMORA_KERNEL_TARGET static __m256 max_ps(__m256 a, __m256 b) { return _mm256_max_ps(a, b); }
+  VELMORA_KERNEL_TARGET static V castToInt(__m256 a) { return _mm256_castps_si256(a); }
+  VELMORA_KERNEL_TARGET static __m256 castToFloat(V a) { return _mm256_castsi256_ps(a); }
   using F = __m256;
   VELMORA_KERNEL_TARGET static V srli32_24(V a) { return _mm256_srli_epi32(a, 24); }
   VELMORA_KERNEL_TARGET static V srli32_8(V a) { return _mm256_srli_epi32(a, 8); }

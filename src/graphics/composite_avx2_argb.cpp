@@ -9,7 +9,9 @@
 //
 // The arithmetic is the plain routine's: 16-bit products of values up to 255, ">> 8" for every
 // shift and "/ 256" of non-negative values, and the float division lane by lane (division is
-// exact per lane in IEEE arithmetic, so the same float operations give the same results).
+// exact per lane in IEEE arithmetic, so the same float operations give the same results). The
+// divisor ra / 255.0f is formed with a multiplication and an integer step that give the same
+// float bits, so the division unit, the bottleneck of this loop, only divides colours.
 #include "graphics/composite_simd.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -55,6 +57,18 @@ VELMORA_AVX2 inline __m256i mulShr8(__m256i a, __m256i b) {
   return _mm256_srli_epi16(_mm256_mullo_epi16(a, b), 8);
 }
 
+// (a * b) >> 8 for a factor b (0..255) given as b << 8: the high half of the 16-bit product is
+// the same floor in one instruction. The per-pixel weights are shifted once and used by all
+// three channels.
+VELMORA_AVX2 inline __m256i mulShifted(__m256i a, __m256i shiftedB) {
+  return _mm256_mulhi_epu16(a, shiftedB);
+}
+
+// The weights of one group of sixteen pixels, each shifted left by 8 for mulShifted.
+struct Weights {
+  __m256i f, inverseF, da, inverseDa;
+};
+
 // The blend function B(d, s) of a mode.
 template <int Mode>
 VELMORA_AVX2 inline __m256i blend(__m256i d, __m256i s) {
@@ -68,29 +82,42 @@ VELMORA_AVX2 inline __m256i blend(__m256i d, __m256i s) {
 
 // The premultiplied result colour of one channel before the division.
 template <int Mode>
-VELMORA_AVX2 inline __m256i premultipliedColour(__m256i s, __m256i d, __m256i f, __m256i inverseF,
-                                                __m256i da, __m256i inverseDa) {
-  const __m256i dd = mulShr8(d, da);
-  const __m256i ss = mulShr8(s, f);
-  const __m256i kept = mulShr8(inverseF, dd);
+VELMORA_AVX2 inline __m256i premultipliedColour(__m256i s, __m256i d, const Weights& w) {
+  const __m256i dd = mulShifted(d, w.da);
+  const __m256i ss = mulShifted(s, w.f);
+  const __m256i kept = mulShifted(dd, w.inverseF);
   if constexpr (Mode == kModeNormal || Mode == kModeTransparentColor) {
     return _mm256_add_epi16(kept, ss);
   } else {
-    const __m256i blended = mulShr8(mulShr8(blend<Mode>(d, s), da), f);
-    return _mm256_add_epi16(_mm256_add_epi16(kept, blended), mulShr8(ss, inverseDa));
+    const __m256i blended = mulShifted(mulShifted(blend<Mode>(d, s), w.da), w.f);
+    return _mm256_add_epi16(_mm256_add_epi16(kept, blended), mulShifted(ss, w.inverseDa));
   }
 }
 
-// min(255, (int)(colour / quotient)) lane by lane; the quotients are ra / 255.0f for the lanes
-// of the low and high 16-bit halves of each 128-bit half.
+// ra / 255.0f without a division. 1/255 in binary is 0.00000001 repeated, so ra / 255 is ra's
+// bits repeated every eight places: ra * (2^-8 + 2^-16 + 2^-24) holds the first 24 significant
+// bits exactly, and the rest (ra / 255 * 2^-24) always lies above half a unit of the last place
+// (ra's own top bit comes next), so rounding to nearest adds one unit: the next float up. For
+// ra = 255 that is 1.0 exactly. A unit test runs every ra and every colour below it through the
+// rows against the plain routine.
+VELMORA_AVX2 inline __m256 alphaQuotients(__m256i ra32) {
+  const __m256 truncated = _mm256_mul_ps(_mm256_cvtepi32_ps(ra32), _mm256_set1_ps(0x010101p-24f));
+  return _mm256_castsi256_ps(
+      _mm256_add_epi32(_mm256_castps_si256(truncated), _mm256_set1_epi32(1)));
+}
+
+// (int)(colour / quotient) lane by lane; the quotients are ra / 255.0f for the lanes of the low
+// and high 16-bit halves of each 128-bit half. Where ra >= 1 the colour is below ra (the terms
+// weighted by the old coverage are at most ra's first term, the others at most 255 * f / 256,
+// all floored), so the quotient stays below 255 and the plain routine's clamp never acts; pixels
+// with ra = 0 are left as they were, whatever their lanes hold.
 VELMORA_AVX2 inline __m256i divide(__m256i colour, __m256 lowQuotients, __m256 highQuotients) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256 low =
       _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(colour, zero)), lowQuotients);
   const __m256 high =
       _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(colour, zero)), highQuotients);
-  const __m256i packed = _mm256_packs_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
-  return _mm256_min_epi16(packed, _mm256_set1_epi16(255));
+  return _mm256_packs_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
 }
 
 template <int Mode, bool SourceAlpha, bool Opaque>
@@ -102,7 +129,7 @@ VELMORA_AVX2 void argbPlanarRow(std::uint8_t* target, const std::uint8_t* source
   const __m256i alphaBytes = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
   const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i key = _mm256_set1_epi32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
-  const __m256 c255f = _mm256_set1_ps(255.0f);
+  const __m256i c255x256 = _mm256_set1_epi16(static_cast<std::int16_t>(255 << 8));
   std::int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     std::uint8_t* out = target + static_cast<std::size_t>(i) * 4;
@@ -119,23 +146,27 @@ VELMORA_AVX2 void argbPlanarRow(std::uint8_t* target, const std::uint8_t* source
     const Planes d = toPlanes(dst0, dst1);
     __m256i f = opacity16;
     if constexpr (SourceAlpha) f = Opaque ? s.a : mulShr8(s.a, opacity16);
-    const __m256i inverseF = _mm256_sub_epi16(c255, f);
-    const __m256i inverseDa = _mm256_sub_epi16(c255, d.a);
+    Weights w;
+    w.f = _mm256_slli_epi16(f, 8);
+    w.inverseF = _mm256_sub_epi16(c255x256, w.f);
+    w.da = _mm256_slli_epi16(d.a, 8);
+    w.inverseDa = _mm256_sub_epi16(c255x256, w.da);
     Planes result;
-    result.a = _mm256_add_epi16(mulShr8(d.a, inverseF), f);
-    result.b = premultipliedColour<Mode>(s.b, d.b, f, inverseF, d.a, inverseDa);
-    result.g = premultipliedColour<Mode>(s.g, d.g, f, inverseF, d.a, inverseDa);
-    result.r = premultipliedColour<Mode>(s.r, d.r, f, inverseF, d.a, inverseDa);
+    result.a = _mm256_add_epi16(mulShifted(d.a, w.inverseF), f);
+    result.b = premultipliedColour<Mode>(s.b, d.b, w);
+    result.g = premultipliedColour<Mode>(s.g, d.g, w);
+    result.r = premultipliedColour<Mode>(s.r, d.r, w);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(result.a, c255)) == -1) {
       // Every ra is 255: ra / 255.0f is exactly 1 and the division changes nothing.
       result.b = _mm256_min_epi16(result.b, c255);
       result.g = _mm256_min_epi16(result.g, c255);
       result.r = _mm256_min_epi16(result.r, c255);
     } else {
-      const __m256 lowQuotients =
-          _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(result.a, zero)), c255f);
-      const __m256 highQuotients =
-          _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(result.a, zero)), c255f);
+      // A result alpha of 0 leaves the pixel as it was; dividing by 1 there instead of by the
+      // tiny number the bit trick gives for 0 keeps the division off its slow path.
+      const __m256i divisors = _mm256_max_epi16(result.a, _mm256_set1_epi16(1));
+      const __m256 lowQuotients = alphaQuotients(_mm256_unpacklo_epi16(divisors, zero));
+      const __m256 highQuotients = alphaQuotients(_mm256_unpackhi_epi16(divisors, zero));
       result.b = divide(result.b, lowQuotients, highQuotients);
       result.g = divide(result.g, lowQuotients, highQuotients);
       result.r = divide(result.r, lowQuotients, highQuotients);
@@ -145,11 +176,15 @@ VELMORA_AVX2 void argbPlanarRow(std::uint8_t* target, const std::uint8_t* source
     const __m256i sources[2] = {src0, src1};
     const __m256i targets[2] = {dst0, dst1};
     for (int half = 0; half < 2; ++half) {
-      // A result alpha of 0, a transparent source pixel or the key colour leave the pixel.
-      __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(pixels[half], alphaBytes), zero);
+      // A result alpha of 0, a transparent source pixel or the key colour leave the pixel. The
+      // result alpha is at least f, so it can only be 0 where f is: never without source alpha
+      // (f is the opacity, at least 1), and at full opacity only where the source alpha is 0.
+      __m256i keep = zero;
       if constexpr (SourceAlpha)
+        keep = _mm256_cmpeq_epi32(_mm256_and_si256(sources[half], alphaBytes), zero);
+      if constexpr (SourceAlpha && !Opaque)
         keep = _mm256_or_si256(
-            keep, _mm256_cmpeq_epi32(_mm256_and_si256(sources[half], alphaBytes), zero));
+            keep, _mm256_cmpeq_epi32(_mm256_and_si256(pixels[half], alphaBytes), zero));
       if constexpr (Mode == kModeTransparentColor)
         keep = _mm256_or_si256(
             keep, _mm256_cmpeq_epi32(_mm256_and_si256(sources[half], colourBytes), key));

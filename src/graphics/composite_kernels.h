@@ -148,7 +148,18 @@ VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::
 // --- Argb32 targets: source-over with a blend function, straight alpha. Products stay in
 // 16-bit lanes (every one is at most 255 * 255); the final un-premultiplying division is done
 // in single-precision floats exactly as the reference does it: colour / (ra / 255.0f),
-// truncated.
+// truncated, with ra / 255.0f formed bit-exactly without dividing.
+
+// ra / 255.0f per 32-bit lane without a division: ra * (2^-8 + 2^-16 + 2^-24) is exact, and the
+// division rounds it up by one unit in the last place for every ra (composite_avx2_argb.cpp says
+// why). A result alpha of 0 leaves its pixel as it was; it is divided by as if it were 1, which
+// keeps the float division off the slow path of tiny divisors.
+template <class Ops>
+VELMORA_KERNEL_TARGET inline typename Ops::F alphaQuotients(typename Ops::V ra) {
+  const auto truncated = Ops::mul_ps(Ops::max_ps(Ops::cvtepi32_ps(ra), Ops::set1_ps(1.0f)),
+                                     Ops::set1_ps(0x010101p-24f));
+  return Ops::castToFloat(Ops::add32(Ops::castToInt(truncated), Ops::set1_32(1)));
+}
 
 // Un-premultiplies the colour lanes of pixel pair `Half` (0 = first, 1 = second of each group of
 // four) by their pixel's ra / 255.0f, given per pixel in `quotients` (one float lane per pixel).
@@ -269,7 +280,7 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
         halves[0] = argbOverLanes<Ops, Mode, 0, false>(srcLow, dstLow, fLow, unused);
         halves[1] = argbOverLanes<Ops, Mode, 1, false>(srcHigh, dstHigh, fHigh, unused);
       } else {
-        const auto quotients = Ops::div_ps(Ops::cvtepi32_ps(pixelRa), Ops::set1_ps(255.0f));
+        const auto quotients = alphaQuotients<Ops>(pixelRa);
         halves[0] = argbOverLanes<Ops, Mode, 0, true>(srcLow, dstLow, fLow, quotients);
         halves[1] = argbOverLanes<Ops, Mode, 1, true>(srcHigh, dstHigh, fHigh, quotients);
       }

@@ -41,6 +41,10 @@ struct Sse2Ops {
   static __m128 cvtepi32_ps(V a) { return _mm_cvtepi32_ps(a); }
   static V cvttps_epi32(__m128 a) { return _mm_cvttps_epi32(a); }
   static __m128 div_ps(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
+  static __m128 mul_ps(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
+  static __m128 max_ps(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+  static V castToInt(__m128 a) { return _mm_castps_si128(a); }
+  static __m128 castToFloat(V a) { return _mm_castsi128_ps(a); }
   using F = __m128;
   static V srli32_24(V a) { return _mm_srli_epi32(a, 24); }
   static V srli32_8(V a) { return _mm_srli_epi32(a, 8); }

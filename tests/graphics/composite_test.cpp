@@ -184,6 +184,30 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
   }
 }
 
+// The un-premultiplying step of the Argb32 blends depends only on the result alpha ra and the
+// premultiplied colour, which is always below ra. A faded Rgb32 source over a transparent target
+// gives ra = opacity and colour = s * opacity / 256, so a row of every grey level per opacity runs
+// every pair (ra 1..254, each colour below it) through the vectorised rows. ra = 255 divides by
+// exactly 1 and is reached by the random rows.
+TEST(CompositeFastPaths, UnpremultiplyEveryAlphaAndColour) {
+  std::vector<std::uint32_t> source(256);
+  for (std::uint32_t i = 0; i < 256; ++i) source[i] = i * 0x010101u;
+  for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
+    if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
+    const CompositeRowFunction fast = fastCompositeRow(level, Argb32, kModeNormal, Rgb32, false);
+    const CompositeRowFunction reference = referenceCompositeRow(Argb32, kModeNormal, Rgb32, false);
+    ASSERT_NE(fast, nullptr);
+    for (int opacity = 1; opacity < 255; ++opacity) {
+      std::vector<std::uint32_t> expected(256, 0), actual(256, 0);
+      reference(reinterpret_cast<std::uint8_t*>(expected.data()),
+                reinterpret_cast<const std::uint8_t*>(source.data()), 256, opacity, 0);
+      fast(reinterpret_cast<std::uint8_t*>(actual.data()),
+           reinterpret_cast<const std::uint8_t*>(source.data()), 256, opacity, 0);
+      ASSERT_EQ(actual, expected) << "level " << static_cast<int>(level) << " opacity " << opacity;
+    }
+  }
+}
+
 TEST(CompositeBlit, OpacityRoundsHalfUpAndSelectsTheRoutine) {
   EXPECT_EQ(effectiveOpacity(254.4f), 254);
   EXPECT_EQ(effectiveOpacity(254.5f), 255);
