@@ -111,24 +111,14 @@ void CLayer::collectBounds(std::vector<SBounds>& list, const CMatrix2D& matrix, 
   applyLocalTransform(world);
   // The pixels drawing covers: the floor of the transformed outer pixel centres, as prepare
   // places the picture.
-  const float w = static_cast<float>(shown.getWidth());
-  const float h = static_cast<float>(shown.getHeight());
-  const float xs[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
-  const float ys[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
+  const CCornerBounds corners = transformedPixelCentres(world, static_cast<float>(shown.getWidth()),
+                                                        static_cast<float>(shown.getHeight()));
+  if (!corners.isFinite()) return;
   SBounds bounds;
-  for (int i = 0; i < 4; ++i) {
-    float x, y;
-    world.transformPoint(xs[i], ys[i], x, y);
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    if (i == 0 || x < bounds.minX) bounds.minX = x;
-    if (i == 0 || y < bounds.minY) bounds.minY = y;
-    if (i == 0 || x > bounds.maxX) bounds.maxX = x;
-    if (i == 0 || y > bounds.maxY) bounds.maxY = y;
-  }
-  bounds.minX = std::floor(bounds.minX);
-  bounds.minY = std::floor(bounds.minY);
-  bounds.maxX = std::floor(bounds.maxX);
-  bounds.maxY = std::floor(bounds.maxY);
+  bounds.minX = std::floor(corners.minX);
+  bounds.minY = std::floor(corners.minY);
+  bounds.maxX = std::floor(corners.maxX);
+  bounds.maxY = std::floor(corners.maxY);
   list.push_back(bounds);
 }
 
@@ -174,19 +164,9 @@ void CLayer::prepare(const CMatrix2D& matrix, std::uint32_t flags, bool force) {
   m_preparedUnclipped = false;
   if (m_prepared.surface && m_prepared.surface != m_surface) {
     const CRect shown = shownRectangle();
-    const float w = static_cast<float>(shown.getWidth());
-    const float h = static_cast<float>(shown.getHeight());
-    const float xs[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
-    const float ys[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i) {
-      float x, y;
-      matrix.transformPoint(xs[i], ys[i], x, y);
-      if (i == 0 || x < minX) minX = x;
-      if (i == 0 || y < minY) minY = y;
-      if (i == 0 || x > maxX) maxX = x;
-      if (i == 0 || y > maxY) maxY = y;
-    }
+    const CCornerBounds bounds = transformedPixelCentres(
+        matrix, static_cast<float>(shown.getWidth()), static_cast<float>(shown.getHeight()));
+    const float minX = bounds.minX, minY = bounds.minY, maxX = bounds.maxX, maxY = bounds.maxY;
     m_preparedUnclipped = std::floor(minX) == static_cast<float>(m_prepared.left) &&
                           std::floor(minY) == static_cast<float>(m_prepared.top) &&
                           std::floor(maxX) - std::floor(minX) + 1 ==

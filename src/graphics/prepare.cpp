@@ -219,6 +219,32 @@ CRect sourceRectangle(const ISurface& image, const CRect& clip) {
   return whole;
 }
 
+bool maskApplies(const ISurface& image, const ISurface* mask) {
+  return mask && image.getFormat() != Gray8 && mask->getFormat() == Gray8 && mask->hasStorage() &&
+         mask->getWidth() == image.getWidth() && mask->getHeight() == image.getHeight();
+}
+
+bool CCornerBounds::isFinite() const {
+  return allCornersFinite && std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) &&
+         std::isfinite(maxY);
+}
+
+CCornerBounds transformedPixelCentres(const CMatrix2D& world, float width, float height) {
+  const float cornersX[4] = {0.5f, width - 0.5f, 0.5f, width - 0.5f};
+  const float cornersY[4] = {0.5f, 0.5f, height - 0.5f, height - 0.5f};
+  CCornerBounds bounds;
+  for (int i = 0; i < 4; ++i) {
+    float x, y;
+    world.transformPoint(cornersX[i], cornersY[i], x, y);
+    if (!std::isfinite(x) || !std::isfinite(y)) bounds.allCornersFinite = false;
+    if (i == 0 || x < bounds.minX) bounds.minX = x;
+    if (i == 0 || y < bounds.minY) bounds.minY = y;
+    if (i == 0 || x > bounds.maxX) bounds.maxX = x;
+    if (i == 0 || y > bounds.maxY) bounds.maxY = y;
+  }
+  return bounds;
+}
+
 CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const CRect& clip,
                             const CMatrix2D& world, std::int32_t targetWidth,
                             std::int32_t targetHeight) {
@@ -233,27 +259,14 @@ CPreparedImage prepareImageAt(SimdLevel level, const SurfacePtr& image, const IS
   const CRect source = sourceRectangle(*image, clip);
   if (source.isEmpty()) return prepared;
   const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
-  const bool useMask = mask && image->getFormat() != Gray8 && mask->getFormat() == Gray8 &&
-                       mask->hasStorage() && mask->getWidth() == image->getWidth() &&
-                       mask->getHeight() == image->getHeight();
+  const bool useMask = maskApplies(*image, mask);
 
   // The on-screen rectangle: the bounds of the four transformed corner pixel centres.
-  const float w = static_cast<float>(source.getWidth());
-  const float h = static_cast<float>(source.getHeight());
-  const float cornersX[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
-  const float cornersY[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (int i = 0; i < 4; ++i) {
-    float x, y;
-    world.transformPoint(cornersX[i], cornersY[i], x, y);
-    if (i == 0 || x < minX) minX = x;
-    if (i == 0 || y < minY) minY = y;
-    if (i == 0 || x > maxX) maxX = x;
-    if (i == 0 || y > maxY) maxY = y;
-  }
+  const CCornerBounds bounds = transformedPixelCentres(world, static_cast<float>(source.getWidth()),
+                                                       static_cast<float>(source.getHeight()));
   // A matrix with infinite or undefined elements shows nothing.
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
-    return prepared;
+  if (!bounds.isFinite()) return prepared;
+  const float minX = bounds.minX, minY = bounds.minY, maxX = bounds.maxX, maxY = bounds.maxY;
   const double left = std::floor(static_cast<double>(minX));
   const double top = std::floor(static_cast<double>(minY));
   if (!world.hasLinearPart() && !hasClip && !useMask) {

@@ -25,6 +25,20 @@ struct CPreparedImage {
 // clip sides are positive, else the whole image. An empty result means nothing is shown.
 CRect sourceRectangle(const ISurface& image, const CRect& clip);
 
+// Whether `mask` applies to `image`: a Gray8 mask with storage, as large as an image that is not
+// Gray8 itself. Any other mask is ignored.
+bool maskApplies(const ISurface& image, const ISurface* mask);
+
+// The bounds of the four corner pixel centres of a width x height picture under `world`: where
+// its pixels land on the target. The edges are floats and may be infinite for a degenerate
+// matrix; isFinite() is false when any corner is not a finite point.
+struct CCornerBounds {
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool allCornersFinite = true;
+  bool isFinite() const;
+};
+CCornerBounds transformedPixelCentres(const CMatrix2D& world, float width, float height);
+
 // Prepares `image` for drawing with `world` onto a target of targetWidth x targetHeight.
 // `mask` may be null; otherwise it must be Gray8 and as large as the image, and the result
 // becomes Argb32 with the mask multiplied into its alpha. A Gray8 image is resampled one byte per

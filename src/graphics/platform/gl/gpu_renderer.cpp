@@ -65,24 +65,12 @@ SPlacement placeImage(const ISurface& image, const ISurface* mask, const CRect& 
   place.source = sourceRectangle(image, clip);
   if (place.source.isEmpty()) return place;
   const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
-  place.useMask = mask && image.getFormat() != Gray8 && mask->getFormat() == Gray8 &&
-                  mask->hasStorage() && mask->getWidth() == image.getWidth() &&
-                  mask->getHeight() == image.getHeight();
-  const float w = static_cast<float>(place.source.getWidth());
-  const float h = static_cast<float>(place.source.getHeight());
-  const float cornersX[4] = {0.5f, w - 0.5f, 0.5f, w - 0.5f};
-  const float cornersY[4] = {0.5f, 0.5f, h - 0.5f, h - 0.5f};
-  float minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (int i = 0; i < 4; ++i) {
-    float x, y;
-    world.transformPoint(cornersX[i], cornersY[i], x, y);
-    if (i == 0 || x < minX) minX = x;
-    if (i == 0 || y < minY) minY = y;
-    if (i == 0 || x > maxX) maxX = x;
-    if (i == 0 || y > maxY) maxY = y;
-  }
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
-    return place;
+  place.useMask = maskApplies(image, mask);
+  const CCornerBounds bounds =
+      transformedPixelCentres(world, static_cast<float>(place.source.getWidth()),
+                              static_cast<float>(place.source.getHeight()));
+  if (!bounds.isFinite()) return place;
+  const float minX = bounds.minX, minY = bounds.minY, maxX = bounds.maxX, maxY = bounds.maxY;
   const double left = std::floor(static_cast<double>(minX));
   const double top = std::floor(static_cast<double>(minY));
   if (!world.hasLinearPart() && !hasClip && !place.useMask) {
