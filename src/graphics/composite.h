@@ -46,9 +46,11 @@ CompositeRowFunction compositeRow(std::int32_t targetFormat, std::int32_t mode,
 
 // The vectorised routine for a combination on a given instruction level, or null when there is
 // none (tests compare each against the reference).
-enum class SimdLevel { kNone, kSse2, kAvx2 };
+enum class SimdLevel { kNone, kSse2, kAvx2, kAvx512 };
 CompositeRowFunction fastCompositeRow(SimdLevel level, std::int32_t targetFormat, std::int32_t mode,
                                       std::int32_t sourceFormat, bool opaque);
+// Whether this processor can run a level's routines (tests skip the others).
+bool simdLevelSupported(SimdLevel level);
 // The best level this processor supports, kNone when VELMORA_NO_SIMD is set to a value other
 // than "0" or empty. Read once.
 SimdLevel activeSimdLevel();

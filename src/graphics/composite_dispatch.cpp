@@ -12,15 +12,32 @@ namespace {
 SimdLevel detectSimdLevel() {
   const char* off = std::getenv("VELMORA_NO_SIMD");
   if (off && *off && std::strcmp(off, "0") != 0) return SimdLevel::kNone;
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
-  if (__builtin_cpu_supports("sse2")) return SimdLevel::kSse2;
-#endif
+  for (SimdLevel level : {SimdLevel::kAvx512, SimdLevel::kAvx2, SimdLevel::kSse2})
+    if (simdLevelSupported(level)) return level;
   return SimdLevel::kNone;
 }
 
 }  // namespace
+
+bool simdLevelSupported(SimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  switch (level) {
+    case SimdLevel::kAvx512:
+      // The checks include the operating system saving the wide registers.
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi");
+    case SimdLevel::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case SimdLevel::kSse2:
+      return __builtin_cpu_supports("sse2");
+    default:
+      return true;
+  }
+#else
+  return level == SimdLevel::kNone;
+#endif
+}
 
 SimdLevel activeSimdLevel() {
   // The processor and the environment do not change while the program runs.
@@ -31,6 +48,14 @@ SimdLevel activeSimdLevel() {
 CompositeRowFunction fastCompositeRow(SimdLevel level, std::int32_t targetFormat, std::int32_t mode,
                                       std::int32_t sourceFormat, bool opaque) {
   switch (level) {
+    case SimdLevel::kAvx512:
+      // The wider registers serve the Argb32 blends, where the division made the AVX2 rows
+      // slowest; every other combination uses the AVX2 rows.
+      if (targetFormat == Argb32) {
+        if (const CompositeRowFunction wide = avx512ArgbBlendRow(mode, sourceFormat, opaque))
+          return wide;
+      }
+      return avx2CompositeRow(targetFormat, mode, sourceFormat, opaque);
     case SimdLevel::kAvx2:
       return avx2CompositeRow(targetFormat, mode, sourceFormat, opaque);
     case SimdLevel::kSse2:

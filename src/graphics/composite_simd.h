@@ -13,5 +13,7 @@ CompositeRowFunction avx2CompositeRow(std::int32_t targetFormat, std::int32_t mo
 // The AVX2 rows for Argb32 targets whose result alpha can be below 255 (composite_avx2_argb.cpp);
 // null for the opaque Rgb32 sources, which need no division.
 CompositeRowFunction avx2ArgbBlendRow(std::int32_t mode, std::int32_t sourceFormat, bool opaque);
+// The same rows with AVX-512 F, BW and VBMI (composite_avx512_argb.cpp).
+CompositeRowFunction avx512ArgbBlendRow(std::int32_t mode, std::int32_t sourceFormat, bool opaque);
 
 }  // namespace velmora

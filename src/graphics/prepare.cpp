@@ -202,6 +202,7 @@ void resampleWithRuns(const Sampler& sampler, CSurface& out, const Walk& walk,
 
 InteriorRunFunction interiorRunFor(SimdLevel level, bool mask) {
   switch (level) {
+    case SimdLevel::kAvx512:  // sampling has no wider routine of its own
     case SimdLevel::kAvx2:
       return avx2InteriorRun(mask);
     case SimdLevel::kSse2:

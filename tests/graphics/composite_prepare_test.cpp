@@ -98,7 +98,7 @@ TEST(CompositePrepare, VectorisedResamplingMatchesPlainLoop) {
     const CPreparedImage plain =
         prepareImageAt(SimdLevel::kNone, image, withMask ? &mask : nullptr, clip, world, 160, 120);
     for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
-      if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
+      if (!simdLevelSupported(level)) continue;
       const CPreparedImage fast =
           prepareImageAt(level, image, withMask ? &mask : nullptr, clip, world, 160, 120);
       expectSamePrepared(plain, fast, level == SimdLevel::kAvx2 ? "avx2" : "sse2");
@@ -122,7 +122,7 @@ TEST(CompositePrepare, LongRunsClippedByTheTargetMatch) {
       prepareImageAt(SimdLevel::kNone, image, nullptr, CRect(), world, 320, 240);
   ASSERT_TRUE(plain.surface);
   for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
-    if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
+    if (!simdLevelSupported(level)) continue;
     expectSamePrepared(plain, prepareImageAt(level, image, nullptr, CRect(), world, 320, 240),
                        "long runs");
   }

@@ -130,8 +130,8 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
     const int pick = byte(random) % 8;
     return static_cast<std::uint8_t>(pick < 4 ? kEdges[pick] : byte(random));
   };
-  for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
-    if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
+  for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+    if (!simdLevelSupported(level)) continue;
     for (std::int32_t targetFormat : {Rgb32, Argb32}) {
       for (std::int32_t mode = 0; mode < kLayerModeCount; ++mode) {
         for (std::int32_t sourceFormat : {Rgb32, Argb32}) {
@@ -192,8 +192,8 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
 TEST(CompositeFastPaths, UnpremultiplyEveryAlphaAndColour) {
   std::vector<std::uint32_t> source(256);
   for (std::uint32_t i = 0; i < 256; ++i) source[i] = i * 0x010101u;
-  for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2}) {
-    if (level == SimdLevel::kAvx2 && !__builtin_cpu_supports("avx2")) continue;
+  for (SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+    if (!simdLevelSupported(level)) continue;
     const CompositeRowFunction fast = fastCompositeRow(level, Argb32, kModeNormal, Rgb32, false);
     const CompositeRowFunction reference = referenceCompositeRow(Argb32, kModeNormal, Rgb32, false);
     ASSERT_NE(fast, nullptr);
