@@ -34,9 +34,24 @@ double threadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Pictures start on a 64-byte boundary, as surfaces do.
+template <class T>
+struct CacheLineAllocator {
+  using value_type = T;
+  CacheLineAllocator() = default;
+  template <class U>
+  CacheLineAllocator(const CacheLineAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64}));
+  }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{64}); }
+  bool operator==(const CacheLineAllocator&) const { return true; }
+};
+using Picture = std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>>;
+
 // Pixels as sprite sheets and partly covered groups look: a third fully transparent, a third
 // opaque, the rest in between; colours random.
-void fillRandom(std::vector<std::uint32_t>& words, std::uint32_t seed) {
+void fillRandom(Picture& words, std::uint32_t seed) {
   std::mt19937 random(seed);
   for (std::uint32_t& word : words) {
     word = random();
@@ -46,7 +61,7 @@ void fillRandom(std::vector<std::uint32_t>& words, std::uint32_t seed) {
 }
 
 struct Pictures {
-  std::vector<std::uint32_t> source, pristineTarget, target, spare;
+  Picture source, pristineTarget, target, spare;
   Pictures() : source(kPixels), pristineTarget(kPixels), target(kPixels), spare(kPixels) {
     fillRandom(source, 1);
     fillRandom(pristineTarget, 2);

@@ -14,6 +14,7 @@ namespace {
 struct Avx2Ops {
   using V = __m256i;
   static constexpr std::int32_t kPixels = 8;
+  static constexpr bool kMaskedAccess = false;
   VELMORA_KERNEL_TARGET static V load(const std::uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
   }

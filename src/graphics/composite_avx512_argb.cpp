@@ -23,6 +23,11 @@ struct Planes {
   __m512i b, g, r, a;
 };
 
+// The first `pixels` (0..16) lanes of a vector of sixteen pixels.
+VELMORA_AVX512 inline __mmask16 firstPixels(std::int32_t pixels) {
+  return static_cast<__mmask16>((1u << pixels) - 1u);
+}
+
 // Byte indices into the 128 bytes of two registers of pixels that put channel `channel` of
 // pixel i into byte 2i; the odd bytes are zeroed by the permutation's mask.
 constexpr std::array<std::uint8_t, 64> planeIndices(int channel) {
@@ -78,16 +83,6 @@ VELMORA_AVX512 inline void fromPlanes(const Permutations& p, const Planes& plane
   second = _mm512_permutex2var_epi16(blueGreen, p.interleave[1], redAlpha);
 }
 
-// Integer-float conversions in every lane. The unmasked intrinsics start from an undefined
-// register that GCC 12 reports as maybe uninitialised; the zero-masked forms with every lane
-// selected are the same instructions.
-VELMORA_AVX512 inline __m512 toFloat(__m512i x) {
-  return _mm512_maskz_cvtepi32_ps(0xFFFF, x);
-}
-VELMORA_AVX512 inline __m512i truncateToInt(__m512 x) {
-  return _mm512_maskz_cvttps_epi32(0xFFFF, x);
-}
-
 VELMORA_AVX512 inline __m512i mulShr8(__m512i a, __m512i b) {
   return _mm512_srli_epi16(_mm512_mullo_epi16(a, b), 8);
 }
@@ -126,7 +121,7 @@ VELMORA_AVX512 inline __m512i premultipliedColour(__m512i s, __m512i d, const We
 
 // ra / 255.0f without a division, as in the AVX2 rows.
 VELMORA_AVX512 inline __m512 alphaQuotients(__m512i ra32) {
-  const __m512 truncated = _mm512_mul_ps(toFloat(ra32), _mm512_set1_ps(0x010101p-24f));
+  const __m512 truncated = _mm512_mul_ps(_mm512_cvtepi32_ps(ra32), _mm512_set1_ps(0x010101p-24f));
   return _mm512_castsi512_ps(
       _mm512_add_epi32(_mm512_castps_si512(truncated), _mm512_set1_epi32(1)));
 }
@@ -135,9 +130,11 @@ VELMORA_AVX512 inline __m512 alphaQuotients(__m512i ra32) {
 // 128-bit quarter. The colour is below ra wherever ra >= 1, so no clamp is needed.
 VELMORA_AVX512 inline __m512i divide(__m512i colour, __m512 lowQuotients, __m512 highQuotients) {
   const __m512i zero = _mm512_setzero_si512();
-  const __m512 low = _mm512_div_ps(toFloat(_mm512_unpacklo_epi16(colour, zero)), lowQuotients);
-  const __m512 high = _mm512_div_ps(toFloat(_mm512_unpackhi_epi16(colour, zero)), highQuotients);
-  return _mm512_packs_epi32(truncateToInt(low), truncateToInt(high));
+  const __m512 low =
+      _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(colour, zero)), lowQuotients);
+  const __m512 high =
+      _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(colour, zero)), highQuotients);
+  return _mm512_packs_epi32(_mm512_cvttps_epi32(low), _mm512_cvttps_epi32(high));
 }
 
 template <int Mode, bool SourceAlpha, bool Opaque>
@@ -151,18 +148,31 @@ VELMORA_AVX512 void argbWideRow(std::uint8_t* target, const std::uint8_t* source
   const __m512i colourBytes = _mm512_set1_epi32(0x00FFFFFF);
   const __m512i key = _mm512_set1_epi32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
   const __m512i c255x256 = _mm512_set1_epi16(static_cast<std::int16_t>(255 << 8));
-  std::int32_t i = 0;
-  for (; i + 32 <= count; i += 32) {
+  // The first step ends where the target reaches a 64-byte boundary, so that the stores after it
+  // never straddle cache lines; the last covers what is left. Lanes past a step load as zero
+  // pixels and are never stored.
+  const auto misalignment = reinterpret_cast<std::uintptr_t>(target) % 64;
+  std::int32_t step = 32;
+  if (misalignment != 0 && misalignment % 4 == 0)
+    step = static_cast<std::int32_t>((64 - misalignment) / 4);
+  if (step > count) step = count;
+  for (std::int32_t i = 0; i < count; i += step, step = count - i < 32 ? count - i : 32) {
     std::uint8_t* out = target + static_cast<std::size_t>(i) * 4;
     const std::uint8_t* in = source + static_cast<std::size_t>(i) * 4;
-    const __m512i src0 = _mm512_loadu_si512(in);
-    const __m512i src1 = _mm512_loadu_si512(in + 64);
+    // Masked access costs more than plain access: whole steps use the plain form.
+    const bool whole = step == 32;
+    const __mmask16 inStep[2] = {firstPixels(step < 16 ? step : 16),
+                                 firstPixels(step > 16 ? step - 16 : 0)};
+    const __m512i src0 = whole ? _mm512_loadu_si512(in) : _mm512_maskz_loadu_epi32(inStep[0], in);
+    const __m512i src1 =
+        whole ? _mm512_loadu_si512(in + 64) : _mm512_maskz_loadu_epi32(inStep[1], in + 64);
     if constexpr (SourceAlpha) {
       // Wholly transparent stretches (the empty parts of sprites) change nothing.
       if (_mm512_test_epi32_mask(_mm512_or_si512(src0, src1), alphaBytes) == 0) continue;
     }
-    const __m512i dst0 = _mm512_loadu_si512(out);
-    const __m512i dst1 = _mm512_loadu_si512(out + 64);
+    const __m512i dst0 = whole ? _mm512_loadu_si512(out) : _mm512_maskz_loadu_epi32(inStep[0], out);
+    const __m512i dst1 =
+        whole ? _mm512_loadu_si512(out + 64) : _mm512_maskz_loadu_epi32(inStep[1], out + 64);
     const Planes s = toPlanes(permutations, src0, src1);
     const Planes d = toPlanes(permutations, dst0, dst1);
     __m512i f = opacity16;
@@ -205,14 +215,12 @@ VELMORA_AVX512 void argbWideRow(std::uint8_t* target, const std::uint8_t* source
         keep |= _mm512_testn_epi32_mask(pixels[half], alphaBytes);
       if constexpr (Mode == kModeTransparentColor)
         keep |= _mm512_cmpeq_epi32_mask(_mm512_and_si512(sources[half], colourBytes), key);
-      _mm512_storeu_si512(out + half * 64,
-                          _mm512_mask_blend_epi32(keep, pixels[half], targets[half]));
+      if (whole)
+        _mm512_storeu_si512(out + half * 64,
+                            _mm512_mask_blend_epi32(keep, pixels[half], targets[half]));
+      else
+        _mm512_mask_storeu_epi32(out + half * 64, inStep[half] & ~keep, pixels[half]);
     }
-  }
-  if (i < count) {
-    referenceCompositeRow(Argb32, Mode, SourceAlpha ? Argb32 : Rgb32, Opaque)(
-        target + static_cast<std::size_t>(i) * 4, source + static_cast<std::size_t>(i) * 4,
-        count - i, opacity, colorKey);
   }
 }
 

@@ -49,13 +49,7 @@ CompositeRowFunction fastCompositeRow(SimdLevel level, std::int32_t targetFormat
                                       std::int32_t sourceFormat, bool opaque) {
   switch (level) {
     case SimdLevel::kAvx512:
-      // The wider registers serve the Argb32 blends, where the division made the AVX2 rows
-      // slowest; every other combination uses the AVX2 rows.
-      if (targetFormat == Argb32) {
-        if (const CompositeRowFunction wide = avx512ArgbBlendRow(mode, sourceFormat, opaque))
-          return wide;
-      }
-      return avx2CompositeRow(targetFormat, mode, sourceFormat, opaque);
+      return avx512CompositeRow(targetFormat, mode, sourceFormat, opaque);
     case SimdLevel::kAvx2:
       return avx2CompositeRow(targetFormat, mode, sourceFormat, opaque);
     case SimdLevel::kSse2:

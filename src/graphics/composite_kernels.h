@@ -1,6 +1,7 @@
 // Vectorised compositing rows, written once over a small set of vector operations (Ops) and
-// instantiated for SSE2 (composite_sse2.cpp) and AVX2 (composite_avx2.cpp). Everything here has
-// internal linkage so that the two instruction sets never share a compiled function.
+// instantiated for SSE2 (composite_sse2.cpp), AVX2 (composite_avx2.cpp) and AVX-512
+// (composite_avx512.cpp). Everything here has internal linkage so that the instruction sets never
+// share a compiled function.
 //
 // Pixels are widened to 16-bit lanes (B, G, R, A per pixel). The formulas are rearranged so
 // that every intermediate fits in 16 bits and rounds exactly like the reference:
@@ -19,6 +20,63 @@
 
 namespace velmora {
 namespace {
+
+// Walks a row a vector at a time. Without masked memory access (SSE2, AVX2) it visits whole
+// vectors only and the caller finishes the rest with the reference routine. With it (AVX-512)
+// the first step ends where the target reaches a 64-byte boundary, so that the wide stores
+// never straddle cache lines, and the last step covers what is left, the lanes past the row
+// masked off on load and store (they load as zero pixels and are never written).
+template <class Ops>
+class RowWalk {
+ public:
+  using V = typename Ops::V;
+
+  VELMORA_KERNEL_TARGET RowWalk(const std::uint8_t* target, std::int32_t count) : m_count(count) {
+    if constexpr (Ops::kMaskedAccess) {
+      const auto misalignment = reinterpret_cast<std::uintptr_t>(target) % 64;
+      std::int32_t head = 0;
+      if (misalignment % 4 == 0) head = static_cast<std::int32_t>((64 - misalignment) % 64 / 4);
+      m_step = head > 0 ? head : Ops::kPixels;
+      if (m_step > count) m_step = count;
+    }
+  }
+
+  VELMORA_KERNEL_TARGET bool more() const {
+    if constexpr (Ops::kMaskedAccess)
+      return m_index < m_count;
+    else
+      return m_index + Ops::kPixels <= m_count;
+  }
+  VELMORA_KERNEL_TARGET void next() {
+    m_index += m_step;
+    if constexpr (Ops::kMaskedAccess)
+      m_step = m_count - m_index < Ops::kPixels ? m_count - m_index : Ops::kPixels;
+  }
+  // The first pixel of the current step; once more() is false, the pixels handled.
+  VELMORA_KERNEL_TARGET std::int32_t index() const { return m_index; }
+
+  VELMORA_KERNEL_TARGET V load(const std::uint8_t* row) const {
+    // Masked access costs more than plain access: whole steps use the plain form.
+    if constexpr (Ops::kMaskedAccess) {
+      if (m_step != Ops::kPixels) return Ops::loadFirst(row + m_index * 4, m_step);
+    }
+    return Ops::load(row + m_index * 4);
+  }
+  VELMORA_KERNEL_TARGET void store(std::uint8_t* row, V pixels) const {
+    if constexpr (Ops::kMaskedAccess) {
+      if (m_step != Ops::kPixels) {
+        Ops::storeFirst(row + m_index * 4, pixels, m_step);
+        return;
+      }
+    }
+    Ops::store(row + m_index * 4, pixels);
+  }
+
+ private:
+  std::int32_t m_count;
+  std::int32_t m_index = 0;
+  std::int32_t m_step = Ops::kPixels;
+};
 
 // The contribution of a non-negative quantity x (at most 255): x as is, scaled by the opacity,
 // by the source alpha, or by both (opacity first).
@@ -67,15 +125,14 @@ VELMORA_KERNEL_TARGET void rgbTargetRowFast(std::uint8_t* target, const std::uin
                                             std::int32_t count, std::int32_t opacity,
                                             std::uint32_t colorKey) {
   using V = typename Ops::V;
-  constexpr std::int32_t kPixels = Ops::kPixels;
   const V zero = Ops::zero();
   const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
   const V inverseOpacity16 = Ops::set1_16(static_cast<std::int16_t>(256 - opacity));
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
-  std::int32_t i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    const V src = Ops::load(source + i * 4);
-    const V dst = Ops::load(target + i * 4);
+  RowWalk<Ops> walk(target, count);
+  for (; walk.more(); walk.next()) {
+    const V src = walk.load(source);
+    const V dst = walk.load(target);
     const V low = rgbTargetLanes<Ops, Mode, SourceAlpha, Opaque>(
         Ops::unpacklo8(src, zero), Ops::unpacklo8(dst, zero), opacity16, inverseOpacity16);
     const V high = rgbTargetLanes<Ops, Mode, SourceAlpha, Opaque>(
@@ -84,9 +141,9 @@ VELMORA_KERNEL_TARGET void rgbTargetRowFast(std::uint8_t* target, const std::uin
     if constexpr (SourceAlpha)
       keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, alphaBytes), zero));
     const V result = Ops::or_(Ops::andnot(keep, Ops::packus16(low, high)), Ops::and_(dst, keep));
-    Ops::store(target + i * 4, result);
+    walk.store(target, result);
   }
-  if (i < count) {
+  if (const std::int32_t i = walk.index(); i < count) {
     referenceCompositeRow(Rgb32, Mode, SourceAlpha ? Argb32 : Rgb32, Opaque)(
         target + i * 4, source + i * 4, count - i, opacity, colorKey);
   }
@@ -97,12 +154,10 @@ template <class Ops>
 VELMORA_KERNEL_TARGET void argbTargetCopyRowFast(std::uint8_t* target, const std::uint8_t* source,
                                                  std::int32_t count, std::int32_t, std::uint32_t) {
   using V = typename Ops::V;
-  constexpr std::int32_t kPixels = Ops::kPixels;
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
-  std::int32_t i = 0;
-  for (; i + kPixels <= count; i += kPixels)
-    Ops::store(target + i * 4, Ops::or_(Ops::load(source + i * 4), alphaBytes));
-  for (; i < count; ++i) {
+  RowWalk<Ops> walk(target, count);
+  for (; walk.more(); walk.next()) walk.store(target, Ops::or_(walk.load(source), alphaBytes));
+  for (std::int32_t i = walk.index(); i < count; ++i) {
     target[i * 4 + 0] = source[i * 4 + 0];
     target[i * 4 + 1] = source[i * 4 + 1];
     target[i * 4 + 2] = source[i * 4 + 2];
@@ -117,17 +172,16 @@ VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::
                                                std::int32_t count, std::int32_t opacity,
                                                std::uint32_t colorKey) {
   using V = typename Ops::V;
-  constexpr std::int32_t kPixels = Ops::kPixels;
   const V zero = Ops::zero();
   const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
   const V inverseOpacity16 = Ops::set1_16(static_cast<std::int16_t>(256 - opacity));
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
   const V colourBytes = Ops::set1_32(0x00FFFFFF);
   const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
-  std::int32_t i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    const V src = Ops::load(source + i * 4);
-    const V dst = Ops::load(target + i * 4);
+  RowWalk<Ops> walk(target, count);
+  for (; walk.more(); walk.next()) {
+    const V src = walk.load(source);
+    const V dst = walk.load(target);
     V result = src;
     if constexpr (!Opaque) {
       const V low = rgbTargetLanes<Ops, kModeNormal, false, false>(
@@ -137,9 +191,9 @@ VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::
       result = Ops::packus16(low, high);
     }
     const V keep = Ops::or_(alphaBytes, Ops::cmpeq32(Ops::and_(src, colourBytes), key));
-    Ops::store(target + i * 4, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
+    walk.store(target, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
   }
-  if (i < count) {
+  if (const std::int32_t i = walk.index(); i < count) {
     referenceCompositeRow(Rgb32, kModeTransparentColor, Rgb32, Opaque)(
         target + i * 4, source + i * 4, count - i, opacity, colorKey);
   }
@@ -231,7 +285,6 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
                                              std::int32_t count, std::int32_t opacity,
                                              std::uint32_t colorKey) {
   using V = typename Ops::V;
-  constexpr std::int32_t kPixels = Ops::kPixels;
   constexpr bool kOpaqueRgb = !SourceAlpha && Opaque;
   const V zero = Ops::zero();
   const V opacity16 = Ops::set1_16(static_cast<std::int16_t>(opacity));
@@ -240,14 +293,14 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
   const V colourBytes = Ops::set1_32(0x00FFFFFF);
   const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
-  std::int32_t i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    const V src = Ops::load(source + i * 4);
+  RowWalk<Ops> walk(target, count);
+  for (; walk.more(); walk.next()) {
+    const V src = walk.load(source);
     if constexpr (SourceAlpha) {
       // Wholly transparent stretches (the empty parts of sprites) change nothing.
       if (Ops::allTrue(Ops::cmpeq32(Ops::and_(src, alphaBytes), zero))) continue;
     }
-    const V dst = Ops::load(target + i * 4);
+    const V dst = walk.load(target);
     V halves[2];
     V pixelRa = zero;
     const V srcLow = Ops::unpacklo8(src, zero), srcHigh = Ops::unpackhi8(src, zero);
@@ -298,9 +351,9 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
       keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, alphaBytes), zero));
     if constexpr (Mode == kModeTransparentColor)
       keep = Ops::or_(keep, Ops::cmpeq32(Ops::and_(src, colourBytes), key));
-    Ops::store(target + i * 4, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
+    walk.store(target, Ops::or_(Ops::andnot(keep, result), Ops::and_(dst, keep)));
   }
-  if (i < count) {
+  if (const std::int32_t i = walk.index(); i < count) {
     referenceCompositeRow(Argb32, Mode, SourceAlpha ? Argb32 : Rgb32, Opaque)(
         target + i * 4, source + i * 4, count - i, opacity, colorKey);
   }
@@ -312,19 +365,18 @@ VELMORA_KERNEL_TARGET void argbTargetKeyCopyRowFast(std::uint8_t* target,
                                                     const std::uint8_t* source, std::int32_t count,
                                                     std::int32_t opacity, std::uint32_t colorKey) {
   using V = typename Ops::V;
-  constexpr std::int32_t kPixels = Ops::kPixels;
   const V alphaBytes = Ops::set1_32(static_cast<std::int32_t>(0xFF000000u));
   const V colourBytes = Ops::set1_32(0x00FFFFFF);
   const V key = Ops::set1_32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
-  std::int32_t i = 0;
-  for (; i + kPixels <= count; i += kPixels) {
-    const V src = Ops::load(source + i * 4);
-    const V dst = Ops::load(target + i * 4);
+  RowWalk<Ops> walk(target, count);
+  for (; walk.more(); walk.next()) {
+    const V src = walk.load(source);
+    const V dst = walk.load(target);
     const V keep = Ops::cmpeq32(Ops::and_(src, colourBytes), key);
-    Ops::store(target + i * 4,
+    walk.store(target,
                Ops::or_(Ops::andnot(keep, Ops::or_(src, alphaBytes)), Ops::and_(dst, keep)));
   }
-  if (i < count) {
+  if (const std::int32_t i = walk.index(); i < count) {
     referenceCompositeRow(Argb32, kModeTransparentColor, Rgb32, true)(
         target + i * 4, source + i * 4, count - i, opacity, colorKey);
   }

@@ -13,6 +13,7 @@ namespace {
 struct Sse2Ops {
   using V = __m128i;
   static constexpr std::int32_t kPixels = 4;
+  static constexpr bool kMaskedAccess = false;
   static V load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
   static void store(std::uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static V zero() { return _mm_setzero_si128(); }

@@ -149,9 +149,17 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
                 referenceCompositeRow(targetFormat, mode, sourceFormat, opaque);
             for (int trial = 0; trial < 300; ++trial) {
               const int count = 1 + trial % 71;
-              std::vector<std::uint8_t> source(count * 4), target(count * 4);
-              for (auto& b : source) b = edgyByte();
-              for (auto& b : target) b = edgyByte();
+              // The rows start at varying offsets inside larger buffers (every pixel position
+              // within a 64-byte line, now and then one that is not a whole pixel), and the
+              // buffers' margins must come out untouched.
+              const int targetShift = 4 * (trial % 16) + (trial % 29 == 0 ? 1 : 0);
+              const int sourceShift = 4 * (trial / 16 % 16) + (trial % 31 == 0 ? 2 : 0);
+              std::vector<std::uint8_t> sourceBuffer((count + 17) * 4);
+              std::vector<std::uint8_t> targetBuffer((count + 17) * 4);
+              for (auto& b : sourceBuffer) b = edgyByte();
+              for (auto& b : targetBuffer) b = edgyByte();
+              std::uint8_t* const source = sourceBuffer.data() + sourceShift;
+              std::uint8_t* const target = targetBuffer.data() + targetShift;
               // The key is the colour of the first source pixel; about one pixel in eight
               // repeats it.
               const std::uint32_t key = source[0] | (source[1] << 8) | (source[2] << 16);
@@ -170,12 +178,13 @@ TEST(CompositeFastPaths, MatchReferenceBitForBit) {
               const int opacity = opaque           ? 255
                                   : trial % 2 == 0 ? kOpacities[trial / 2 % 3]
                                                    : 1 + byte(random) % 254;
-              std::vector<std::uint8_t> expected = target;
-              reference(expected.data(), source.data(), count, opacity, key);
-              fast(target.data(), source.data(), count, opacity, key);
-              ASSERT_EQ(target, expected)
+              std::vector<std::uint8_t> expected = targetBuffer;
+              reference(expected.data() + targetShift, source, count, opacity, key);
+              fast(target, source, count, opacity, key);
+              ASSERT_EQ(targetBuffer, expected)
                   << "level " << static_cast<int>(level) << " target " << targetFormat << " mode "
-                  << mode << " source " << sourceFormat << " opacity " << opacity;
+                  << mode << " source " << sourceFormat << " opacity " << opacity << " count "
+                  << count << " shifts " << targetShift << "/" << sourceShift;
             }
           }
         }
