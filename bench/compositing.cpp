@@ -8,7 +8,8 @@
 //   memcpy_MP/s  megapixels per second of memcpy over the same bytes, interleaved with it
 //   vs_memcpy    the ratio of the two
 // The reported time is the routine's CPU time per picture. VELMORA_NO_SIMD=1 measures the plain
-// routines; the "reference/" rows measure a few of them in the same run as the fast ones.
+// routines and VELMORA_SIMD_LEVEL=avx2 (or sse2) a lower instruction level; the "reference/"
+// rows measure a few plain routines in the same run as the fast ones.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

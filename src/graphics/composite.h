@@ -5,8 +5,9 @@
 // the opaque grey colour (g, g, g), one byte read per pixel.
 //
 // Every routine has a plain reference form that follows the integer formulas literally
-// (composite_reference.cpp). Vectorised forms (composite_sse2.cpp, composite_avx2.cpp) must give
-// the same bytes; the environment variable VELMORA_NO_SIMD=1 turns them off.
+// (composite_reference.cpp). Vectorised forms (composite_sse2.cpp, composite_avx2.cpp,
+// composite_avx512.cpp, composite_avx512_argb.cpp) must give the same bytes; the environment
+// variable VELMORA_NO_SIMD=1 turns them off and VELMORA_SIMD_LEVEL=sse2 or avx2 caps the level.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,8 @@ CompositeRowFunction fastCompositeRow(SimdLevel level, std::int32_t targetFormat
                                       std::int32_t sourceFormat, bool opaque);
 // Whether this processor can run a level's routines (tests skip the others).
 bool simdLevelSupported(SimdLevel level);
-// The best level this processor supports, kNone when VELMORA_NO_SIMD is set to a value other
-// than "0" or empty. Read once.
+// The best level this processor supports up to VELMORA_SIMD_LEVEL, kNone when VELMORA_NO_SIMD
+// is set to a value other than "0" or empty. Read once.
 SimdLevel activeSimdLevel();
 
 // The opacity a layer is drawn with: its computed alpha (0..255 as a float) rounded half up.

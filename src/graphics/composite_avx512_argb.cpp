@@ -1,5 +1,5 @@
-// AVX-512 rows for Argb32 targets that blend: the same arithmetic as composite_avx2_argb.cpp
-// (read its notes on the planes, the products and the division), on 32 pixels at a time.
+// AVX-512 rows for Argb32 targets that blend: the planes and arithmetic of the AVX2 rows
+// (composite_avx2_argb.cpp, composite_kernels.h), on 32 pixels at a time.
 //
 // What the wider registers add: a two-register byte permutation turns 32 pixels into a plane of
 // 16-bit lanes in one instruction, zeroing the high bytes through its mask, so the planes come
@@ -10,23 +10,15 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
 #include <array>
 
-#define VELMORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#include "graphics/composite_avx512_ops.h"
+#include "graphics/composite_kernels.h"
 
 namespace velmora {
 namespace {
 
-struct Planes {
-  __m512i b, g, r, a;
-};
-
-// The first `pixels` (0..16) lanes of a vector of sixteen pixels.
-VELMORA_AVX512 inline __mmask16 firstPixels(std::int32_t pixels) {
-  return static_cast<__mmask16>((1u << pixels) - 1u);
-}
+using WidePlanes = Planes<Avx512Ops>;
 
 // Byte indices into the 128 bytes of two registers of pixels that put channel `channel` of
 // pixel i into byte 2i; the odd bytes are zeroed by the permutation's mask.
@@ -59,7 +51,7 @@ struct Permutations {
   __m512i interleave[2];
 };
 
-VELMORA_AVX512 inline Permutations loadPermutations() {
+VELMORA_KERNEL_TARGET inline Permutations loadPermutations() {
   Permutations p;
   for (int c = 0; c < 4; ++c) p.plane[c] = _mm512_loadu_si512(kPlaneIndices[c].data());
   for (int h = 0; h < 2; ++h) p.interleave[h] = _mm512_loadu_si512(kInterleaveIndices[h].data());
@@ -67,7 +59,8 @@ VELMORA_AVX512 inline Permutations loadPermutations() {
 }
 
 // Pixels 0-15 and 16-31 to planes.
-VELMORA_AVX512 inline Planes toPlanes(const Permutations& p, __m512i first, __m512i second) {
+VELMORA_KERNEL_TARGET inline WidePlanes toPlanes(const Permutations& p, __m512i first,
+                                                 __m512i second) {
   return {_mm512_maskz_permutex2var_epi8(kEvenBytes, first, p.plane[0], second),
           _mm512_maskz_permutex2var_epi8(kEvenBytes, first, p.plane[1], second),
           _mm512_maskz_permutex2var_epi8(kEvenBytes, first, p.plane[2], second),
@@ -75,79 +68,24 @@ VELMORA_AVX512 inline Planes toPlanes(const Permutations& p, __m512i first, __m5
 }
 
 // Planes (every lane 0..255) back to pixels 0-15 and 16-31.
-VELMORA_AVX512 inline void fromPlanes(const Permutations& p, const Planes& planes, __m512i& first,
-                                      __m512i& second) {
+VELMORA_KERNEL_TARGET inline void fromPlanes(const Permutations& p, const WidePlanes& planes,
+                                             __m512i& first, __m512i& second) {
   const __m512i blueGreen = _mm512_or_si512(planes.b, _mm512_slli_epi16(planes.g, 8));
   const __m512i redAlpha = _mm512_or_si512(planes.r, _mm512_slli_epi16(planes.a, 8));
   first = _mm512_permutex2var_epi16(blueGreen, p.interleave[0], redAlpha);
   second = _mm512_permutex2var_epi16(blueGreen, p.interleave[1], redAlpha);
 }
 
-VELMORA_AVX512 inline __m512i mulShr8(__m512i a, __m512i b) {
-  return _mm512_srli_epi16(_mm512_mullo_epi16(a, b), 8);
-}
-
-// (a * b) >> 8 for a factor b (0..255) given as b << 8.
-VELMORA_AVX512 inline __m512i mulShifted(__m512i a, __m512i shiftedB) {
-  return _mm512_mulhi_epu16(a, shiftedB);
-}
-
-struct Weights {
-  __m512i f, inverseF, da, inverseDa;
-};
-
-template <int Mode>
-VELMORA_AVX512 inline __m512i blend(__m512i d, __m512i s) {
-  const __m512i c255 = _mm512_set1_epi16(255);
-  if constexpr (Mode == kModeAdd) return _mm512_min_epu16(_mm512_add_epi16(d, s), c255);
-  if constexpr (Mode == kModeMultiply) return mulShr8(d, s);
-  if constexpr (Mode == kModeScreen)
-    return _mm512_min_epu16(_mm512_sub_epi16(_mm512_add_epi16(d, s), mulShr8(d, s)), c255);
-  return s;
-}
-
-template <int Mode>
-VELMORA_AVX512 inline __m512i premultipliedColour(__m512i s, __m512i d, const Weights& w) {
-  const __m512i dd = mulShifted(d, w.da);
-  const __m512i ss = mulShifted(s, w.f);
-  const __m512i kept = mulShifted(dd, w.inverseF);
-  if constexpr (Mode == kModeNormal || Mode == kModeTransparentColor) {
-    return _mm512_add_epi16(kept, ss);
-  } else {
-    const __m512i blended = mulShifted(mulShifted(blend<Mode>(d, s), w.da), w.f);
-    return _mm512_add_epi16(_mm512_add_epi16(kept, blended), mulShifted(ss, w.inverseDa));
-  }
-}
-
-// ra / 255.0f without a division, as in the AVX2 rows.
-VELMORA_AVX512 inline __m512 alphaQuotients(__m512i ra32) {
-  const __m512 truncated = _mm512_mul_ps(_mm512_cvtepi32_ps(ra32), _mm512_set1_ps(0x010101p-24f));
-  return _mm512_castsi512_ps(
-      _mm512_add_epi32(_mm512_castps_si512(truncated), _mm512_set1_epi32(1)));
-}
-
-// (int)(colour / quotient) lane by lane, the quotients given for the low and high words of each
-// 128-bit quarter. The colour is below ra wherever ra >= 1, so no clamp is needed.
-VELMORA_AVX512 inline __m512i divide(__m512i colour, __m512 lowQuotients, __m512 highQuotients) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512 low =
-      _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(colour, zero)), lowQuotients);
-  const __m512 high =
-      _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(colour, zero)), highQuotients);
-  return _mm512_packs_epi32(_mm512_cvttps_epi32(low), _mm512_cvttps_epi32(high));
-}
-
 template <int Mode, bool SourceAlpha, bool Opaque>
-VELMORA_AVX512 void argbWideRow(std::uint8_t* target, const std::uint8_t* source,
-                                std::int32_t count, std::int32_t opacity, std::uint32_t colorKey) {
+VELMORA_KERNEL_TARGET void argbWideRow(std::uint8_t* target, const std::uint8_t* source,
+                                       std::int32_t count, std::int32_t opacity,
+                                       std::uint32_t colorKey) {
   const Permutations permutations = loadPermutations();
-  const __m512i zero = _mm512_setzero_si512();
   const __m512i c255 = _mm512_set1_epi16(255);
   const __m512i opacity16 = _mm512_set1_epi16(static_cast<std::int16_t>(opacity));
   const __m512i alphaBytes = _mm512_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
   const __m512i colourBytes = _mm512_set1_epi32(0x00FFFFFF);
   const __m512i key = _mm512_set1_epi32(static_cast<std::int32_t>(colorKey & 0xFFFFFFu));
-  const __m512i c255x256 = _mm512_set1_epi16(static_cast<std::int16_t>(255 << 8));
   // The first step ends where the target reaches a 64-byte boundary, so that the stores after it
   // never straddle cache lines; the last covers what is left. Lanes past a step load as zero
   // pixels and are never stored.
@@ -161,8 +99,8 @@ VELMORA_AVX512 void argbWideRow(std::uint8_t* target, const std::uint8_t* source
     const std::uint8_t* in = source + static_cast<std::size_t>(i) * 4;
     // Masked access costs more than plain access: whole steps use the plain form.
     const bool whole = step == 32;
-    const __mmask16 inStep[2] = {firstPixels(step < 16 ? step : 16),
-                                 firstPixels(step > 16 ? step - 16 : 0)};
+    const __mmask16 inStep[2] = {Avx512Ops::firstPixels(step < 16 ? step : 16),
+                                 Avx512Ops::firstPixels(step > 16 ? step - 16 : 0)};
     const __m512i src0 = whole ? _mm512_loadu_si512(in) : _mm512_maskz_loadu_epi32(inStep[0], in);
     const __m512i src1 =
         whole ? _mm512_loadu_si512(in + 64) : _mm512_maskz_loadu_epi32(inStep[1], in + 64);
@@ -173,35 +111,14 @@ VELMORA_AVX512 void argbWideRow(std::uint8_t* target, const std::uint8_t* source
     const __m512i dst0 = whole ? _mm512_loadu_si512(out) : _mm512_maskz_loadu_epi32(inStep[0], out);
     const __m512i dst1 =
         whole ? _mm512_loadu_si512(out + 64) : _mm512_maskz_loadu_epi32(inStep[1], out + 64);
-    const Planes s = toPlanes(permutations, src0, src1);
-    const Planes d = toPlanes(permutations, dst0, dst1);
+    const WidePlanes s = toPlanes(permutations, src0, src1);
+    const WidePlanes d = toPlanes(permutations, dst0, dst1);
     __m512i f = opacity16;
-    if constexpr (SourceAlpha) f = Opaque ? s.a : mulShr8(s.a, opacity16);
-    Weights w;
-    w.f = _mm512_slli_epi16(f, 8);
-    w.inverseF = _mm512_sub_epi16(c255x256, w.f);
-    w.da = _mm512_slli_epi16(d.a, 8);
-    w.inverseDa = _mm512_sub_epi16(c255x256, w.da);
-    Planes result;
-    result.a = _mm512_add_epi16(mulShifted(d.a, w.inverseF), f);
-    result.b = premultipliedColour<Mode>(s.b, d.b, w);
-    result.g = premultipliedColour<Mode>(s.g, d.g, w);
-    result.r = premultipliedColour<Mode>(s.r, d.r, w);
-    if (_mm512_cmpneq_epi16_mask(result.a, c255) == 0) {
-      // Every ra is 255: ra / 255.0f is exactly 1 and the division changes nothing.
-      result.b = _mm512_min_epu16(result.b, c255);
-      result.g = _mm512_min_epu16(result.g, c255);
-      result.r = _mm512_min_epu16(result.r, c255);
-    } else {
-      // Dividing by 1 where ra = 0 keeps the division off its slow path; those pixels are left
-      // as they were below.
-      const __m512i divisors = _mm512_max_epu16(result.a, _mm512_set1_epi16(1));
-      const __m512 lowQuotients = alphaQuotients(_mm512_unpacklo_epi16(divisors, zero));
-      const __m512 highQuotients = alphaQuotients(_mm512_unpackhi_epi16(divisors, zero));
-      result.b = divide(result.b, lowQuotients, highQuotients);
-      result.g = divide(result.g, lowQuotients, highQuotients);
-      result.r = divide(result.r, lowQuotients, highQuotients);
-    }
+    if constexpr (SourceAlpha)
+      f = Opaque ? s.a : Avx512Ops::srli16_8(Avx512Ops::mullo16(s.a, opacity16));
+    WidePlanes result = composePlanes<Avx512Ops, Mode>(s, d, f);
+    // Where every ra is 255, ra / 255.0f is exactly 1 and the division changes nothing.
+    if (_mm512_cmpneq_epi16_mask(result.a, c255) != 0) divideColourPlanes<Avx512Ops>(result);
     __m512i pixels[2];
     fromPlanes(permutations, result, pixels[0], pixels[1]);
     const __m512i sources[2] = {src0, src1};

@@ -9,11 +9,22 @@ namespace velmora {
 
 namespace {
 
+// The highest level VELMORA_SIMD_LEVEL allows ("sse2", "avx2" or "avx512"); unset or any other
+// value allows all. Used to compare the levels on one machine.
+SimdLevel allowedSimdLevel() {
+  const char* name = std::getenv("VELMORA_SIMD_LEVEL");
+  if (!name) return SimdLevel::kAvx512;
+  if (std::strcmp(name, "sse2") == 0) return SimdLevel::kSse2;
+  if (std::strcmp(name, "avx2") == 0) return SimdLevel::kAvx2;
+  return SimdLevel::kAvx512;
+}
+
 SimdLevel detectSimdLevel() {
   const char* off = std::getenv("VELMORA_NO_SIMD");
   if (off && *off && std::strcmp(off, "0") != 0) return SimdLevel::kNone;
+  const SimdLevel allowed = allowedSimdLevel();
   for (SimdLevel level : {SimdLevel::kAvx512, SimdLevel::kAvx2, SimdLevel::kSse2})
-    if (simdLevelSupported(level)) return level;
+    if (level <= allowed && simdLevelSupported(level)) return level;
   return SimdLevel::kNone;
 }
 

@@ -204,10 +204,14 @@ VELMORA_KERNEL_TARGET void rgbTargetKeyRowFast(std::uint8_t* target, const std::
 // in single-precision floats exactly as the reference does it: colour / (ra / 255.0f),
 // truncated, with ra / 255.0f formed bit-exactly without dividing.
 
-// ra / 255.0f per 32-bit lane without a division: ra * (2^-8 + 2^-16 + 2^-24) is exact, and the
-// division rounds it up by one unit in the last place for every ra (composite_avx2_argb.cpp says
-// why). A result alpha of 0 leaves its pixel as it was; it is divided by as if it were 1, which
-// keeps the float division off the slow path of tiny divisors.
+// ra / 255.0f per 32-bit lane without a division. 1/255 in binary is 0.00000001 repeated, so
+// ra / 255 is ra's bits repeated every eight places: ra * (2^-8 + 2^-16 + 2^-24) holds the first
+// 24 significant bits exactly, and the rest (ra / 255 * 2^-24) always lies above half a unit of
+// the last place (ra's own top bit comes next), so rounding to nearest adds one unit: the next
+// float up. For ra = 255 that is 1.0 exactly. A unit test runs every ra and every colour below it
+// through the rows against the plain routine. A result alpha of 0 leaves its pixel as it was; it
+// is divided by as if it were 1, which keeps the float division off the slow path of tiny
+// divisors.
 template <class Ops>
 VELMORA_KERNEL_TARGET inline typename Ops::F alphaQuotients(typename Ops::V ra) {
   const auto truncated = Ops::mul_ps(Ops::max_ps(Ops::cvtepi32_ps(ra), Ops::set1_ps(1.0f)),
@@ -357,6 +361,101 @@ VELMORA_KERNEL_TARGET void argbTargetRowFast(std::uint8_t* target, const std::ui
     referenceCompositeRow(Argb32, Mode, SourceAlpha ? Argb32 : Rgb32, Opaque)(
         target + i * 4, source + i * 4, count - i, opacity, colorKey);
   }
+}
+
+// --- Argb32 targets in planes (composite_avx2_argb.cpp, composite_avx512_argb.cpp): a group of
+// pixels is turned into one register of 16-bit lanes per channel, so per-pixel quantities (the
+// coverage f, the target alpha, the result alpha) sit in the same lanes as the colours they
+// weight and no lane has to be broadcast. The arithmetic is the reference's: 16-bit products of
+// values up to 255, ">> 8" for every shift and "/ 256" of non-negative values, and the float
+// division lane by lane (division is exact per lane in IEEE arithmetic, so the same float
+// operations give the same results).
+
+template <class Ops>
+struct Planes {
+  typename Ops::V b, g, r, a;
+};
+
+// The weights of a group of pixels, each shifted left by 8: for a factor w (0..255) given as
+// w << 8, (x * w) >> 8 is the high half of the 16-bit product, one instruction.
+template <class Ops>
+struct PlaneWeights {
+  typename Ops::V f, inverseF, da, inverseDa;
+};
+
+template <class Ops>
+VELMORA_KERNEL_TARGET inline PlaneWeights<Ops> planeWeights(typename Ops::V f, typename Ops::V da) {
+  const typename Ops::V c255x256 = Ops::set1_16(static_cast<std::int16_t>(255 << 8));
+  PlaneWeights<Ops> w;
+  w.f = Ops::slli16_8(f);
+  w.inverseF = Ops::sub16(c255x256, w.f);
+  w.da = Ops::slli16_8(da);
+  w.inverseDa = Ops::sub16(c255x256, w.da);
+  return w;
+}
+
+// The result alpha ra = ((da * (255 - f)) >> 8) + f.
+template <class Ops>
+VELMORA_KERNEL_TARGET inline typename Ops::V planeResultAlpha(typename Ops::V f, typename Ops::V da,
+                                                              const PlaneWeights<Ops>& w) {
+  return Ops::add16(Ops::mulhiu16(da, w.inverseF), f);
+}
+
+// The premultiplied result colour of one channel before the division.
+template <class Ops, int Mode>
+VELMORA_KERNEL_TARGET inline typename Ops::V premultipliedPlane(typename Ops::V s,
+                                                                typename Ops::V d,
+                                                                const PlaneWeights<Ops>& w) {
+  using V = typename Ops::V;
+  const V dd = Ops::mulhiu16(d, w.da);
+  const V ss = Ops::mulhiu16(s, w.f);
+  const V kept = Ops::mulhiu16(dd, w.inverseF);
+  if constexpr (Mode == kModeNormal || Mode == kModeTransparentColor) {
+    return Ops::add16(kept, ss);
+  } else {
+    const V blended = Ops::mulhiu16(Ops::mulhiu16(blendLanes<Ops, Mode>(d, s), w.da), w.f);
+    return Ops::add16(Ops::add16(kept, blended), Ops::mulhiu16(ss, w.inverseDa));
+  }
+}
+
+// (int)(colour / quotient) lane by lane; the quotients are given for the lanes of the low and
+// high 16-bit halves of each 128-bit block.
+template <class Ops>
+VELMORA_KERNEL_TARGET inline typename Ops::V dividePlane(typename Ops::V colour,
+                                                         typename Ops::F lowQuotients,
+                                                         typename Ops::F highQuotients) {
+  const typename Ops::V zero = Ops::zero();
+  const auto low = Ops::div_ps(Ops::cvtepi32_ps(Ops::unpacklo16(colour, zero)), lowQuotients);
+  const auto high = Ops::div_ps(Ops::cvtepi32_ps(Ops::unpackhi16(colour, zero)), highQuotients);
+  return Ops::packs32(Ops::cvttps_epi32(low), Ops::cvttps_epi32(high));
+}
+
+// Un-premultiplies the colour planes by ra / 255.0f. Where ra >= 1 the colour is below ra (the
+// terms weighted by the old coverage are at most ra's first term, the others at most
+// 255 * f / 256, all floored), so the quotient stays below 255 and the reference's clamp never
+// acts. Pixels with ra = 0 divide as if ra were 1 and are left as they were by the caller.
+template <class Ops>
+VELMORA_KERNEL_TARGET inline void divideColourPlanes(Planes<Ops>& planes) {
+  const typename Ops::V zero = Ops::zero();
+  const auto lowQuotients = alphaQuotients<Ops>(Ops::unpacklo16(planes.a, zero));
+  const auto highQuotients = alphaQuotients<Ops>(Ops::unpackhi16(planes.a, zero));
+  planes.b = dividePlane<Ops>(planes.b, lowQuotients, highQuotients);
+  planes.g = dividePlane<Ops>(planes.g, lowQuotients, highQuotients);
+  planes.r = dividePlane<Ops>(planes.r, lowQuotients, highQuotients);
+}
+
+// The planes of a group's result from its source and target planes; f is the coverage. Leaves
+// the division to the caller, which can skip it when every ra is 255.
+template <class Ops, int Mode>
+VELMORA_KERNEL_TARGET inline Planes<Ops> composePlanes(const Planes<Ops>& s, const Planes<Ops>& d,
+                                                       typename Ops::V f) {
+  const PlaneWeights<Ops> w = planeWeights<Ops>(f, d.a);
+  Planes<Ops> result;
+  result.a = planeResultAlpha<Ops>(f, d.a, w);
+  result.b = premultipliedPlane<Ops, Mode>(s.b, d.b, w);
+  result.g = premultipliedPlane<Ops, Mode>(s.g, d.g, w);
+  result.r = premultipliedPlane<Ops, Mode>(s.r, d.r, w);
+  return result;
 }
 
 // Transparent colour at full opacity into an Argb32 target: a keyed copy with alpha 255.
