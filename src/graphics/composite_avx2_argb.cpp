@@ -71,9 +71,13 @@ VELMORA_KERNEL_TARGET void argbPlanarRow(std::uint8_t* target, const std::uint8_
     if constexpr (SourceAlpha)
       f = Opaque ? s.a : Avx2Ops::srli16_8(Avx2Ops::mullo16(s.a, opacity16));
     Avx2Planes result = composePlanes<Avx2Ops, Mode>(s, d, f);
-    // Where every ra is 255, ra / 255.0f is exactly 1 and the division changes nothing.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(result.a, c255)) != -1)
-      divideColourPlanes<Avx2Ops>(result);
+    // Where ra is 255, ra / 255.0f is exactly 1 and the division changes nothing; pixels with a
+    // transparent source are left as they were. Opaque sprites over opaque or transparent
+    // pixels need no division at all.
+    __m256i skipsDivision = _mm256_cmpeq_epi16(result.a, c255);
+    if constexpr (SourceAlpha)
+      skipsDivision = _mm256_or_si256(skipsDivision, _mm256_cmpeq_epi16(s.a, zero));
+    if (_mm256_movemask_epi8(skipsDivision) != -1) divideColourPlanes<Avx2Ops>(result);
     __m256i pixels[2];
     fromPlanes(result, pixels[0], pixels[1]);
     const __m256i sources[2] = {src0, src1};

@@ -117,8 +117,12 @@ VELMORA_KERNEL_TARGET void argbWideRow(std::uint8_t* target, const std::uint8_t*
     if constexpr (SourceAlpha)
       f = Opaque ? s.a : Avx512Ops::srli16_8(Avx512Ops::mullo16(s.a, opacity16));
     WidePlanes result = composePlanes<Avx512Ops, Mode>(s, d, f);
-    // Where every ra is 255, ra / 255.0f is exactly 1 and the division changes nothing.
-    if (_mm512_cmpneq_epi16_mask(result.a, c255) != 0) divideColourPlanes<Avx512Ops>(result);
+    // Where ra is 255, ra / 255.0f is exactly 1 and the division changes nothing; pixels with a
+    // transparent source are left as they were. Opaque sprites over opaque or transparent
+    // pixels need no division at all.
+    __mmask32 divides = _mm512_cmpneq_epi16_mask(result.a, c255);
+    if constexpr (SourceAlpha) divides &= _mm512_test_epi16_mask(s.a, s.a);
+    if (divides != 0) divideColourPlanes<Avx512Ops>(result);
     __m512i pixels[2];
     fromPlanes(permutations, result, pixels[0], pixels[1]);
     const __m512i sources[2] = {src0, src1};
