@@ -252,79 +252,101 @@ CPreparedImage prepareImage(const SurfacePtr& image, const ISurface* mask, const
   return prepareImageAt(activeSimdLevel(), image, mask, clip, world, targetWidth, targetHeight);
 }
 
+CImagePlacement placeImage(const ISurface& image, const ISurface* mask, const CRect& clip,
+                           const CMatrix2D& world, std::int32_t targetWidth,
+                           std::int32_t targetHeight) {
+  CImagePlacement place;
+  if (!image.hasStorage() || !isSupportedFormat(image.getFormat())) return place;
+  place.source = sourceRectangle(image, clip);
+  if (place.source.isEmpty()) return place;
+  const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
+  place.useMask = maskApplies(image, mask);
+
+  // The on-screen rectangle: the bounds of the four transformed corner pixel centres.
+  const CCornerBounds bounds =
+      transformedPixelCentres(world, static_cast<float>(place.source.getWidth()),
+                              static_cast<float>(place.source.getHeight()));
+  // A matrix with infinite or undefined elements shows nothing.
+  if (!bounds.isFinite()) return place;
+  const double left = std::floor(static_cast<double>(bounds.minX));
+  const double top = std::floor(static_cast<double>(bounds.minY));
+  if (!world.hasLinearPart() && !hasClip && !place.useMask) {
+    if (std::fabs(left) > INT32_MAX / 2 || std::fabs(top) > INT32_MAX / 2) return place;
+    place.left = static_cast<std::int32_t>(left);
+    place.top = static_cast<std::int32_t>(top);
+    place.visible = true;
+    return place;
+  }
+
+  // Only the part that lands on the render target is resampled.
+  const double clippedLeft = std::max(left, 0.0);
+  const double clippedTop = std::max(top, 0.0);
+  const double clippedRight =
+      std::min(std::floor(static_cast<double>(bounds.maxX)), static_cast<double>(targetWidth) - 1);
+  const double clippedBottom =
+      std::min(std::floor(static_cast<double>(bounds.maxY)), static_cast<double>(targetHeight) - 1);
+  if (clippedRight < clippedLeft || clippedBottom < clippedTop) return place;
+  CMatrix2D inverse = world;
+  inverse.invert();
+  float startX, startY;
+  inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
+                         startY);
+  const std::int64_t walk[6] = {toFixed(startX),    toFixed(startY),    toFixed(inverse.a),
+                                toFixed(inverse.c), toFixed(inverse.b), toFixed(inverse.d)};
+  std::copy(walk, walk + 6, place.walk);
+  place.transformed = true;
+  place.left = static_cast<std::int32_t>(clippedLeft);
+  place.top = static_cast<std::int32_t>(clippedTop);
+  place.right = static_cast<std::int32_t>(clippedRight) + 1;
+  place.bottom = static_cast<std::int32_t>(clippedBottom) + 1;
+  place.visible = true;
+  return place;
+}
+
 CPreparedImage prepareImageAt(SimdLevel level, const SurfacePtr& image, const ISurface* mask,
                               const CRect& clip, const CMatrix2D& world, std::int32_t targetWidth,
                               std::int32_t targetHeight) {
   CPreparedImage prepared;
-  if (!image || !image->hasStorage() || !isSupportedFormat(image->getFormat())) return prepared;
-  const CRect source = sourceRectangle(*image, clip);
-  if (source.isEmpty()) return prepared;
-  const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
-  const bool useMask = maskApplies(*image, mask);
-
-  // The on-screen rectangle: the bounds of the four transformed corner pixel centres.
-  const CCornerBounds bounds = transformedPixelCentres(world, static_cast<float>(source.getWidth()),
-                                                       static_cast<float>(source.getHeight()));
-  // A matrix with infinite or undefined elements shows nothing.
-  if (!bounds.isFinite()) return prepared;
-  const float minX = bounds.minX, minY = bounds.minY, maxX = bounds.maxX, maxY = bounds.maxY;
-  const double left = std::floor(static_cast<double>(minX));
-  const double top = std::floor(static_cast<double>(minY));
-  if (!world.hasLinearPart() && !hasClip && !useMask) {
-    if (std::fabs(left) > INT32_MAX / 2 || std::fabs(top) > INT32_MAX / 2) return prepared;
+  if (!image) return prepared;
+  const CImagePlacement place = placeImage(*image, mask, clip, world, targetWidth, targetHeight);
+  if (!place.visible) return prepared;
+  prepared.left = place.left;
+  prepared.top = place.top;
+  if (!place.transformed) {
     prepared.surface = image;
-    prepared.left = static_cast<std::int32_t>(left);
-    prepared.top = static_cast<std::int32_t>(top);
     return prepared;
   }
 
-  // Resample only the part that lands on the render target.
-  const double clippedLeft = std::max(left, 0.0);
-  const double clippedTop = std::max(top, 0.0);
-  const double clippedRight =
-      std::min(std::floor(static_cast<double>(maxX)), static_cast<double>(targetWidth) - 1);
-  const double clippedBottom =
-      std::min(std::floor(static_cast<double>(maxY)), static_cast<double>(targetHeight) - 1);
-  if (clippedRight < clippedLeft || clippedBottom < clippedTop) return prepared;
-  const auto outWidth = static_cast<std::int32_t>(clippedRight - clippedLeft + 1);
-  const auto outHeight = static_cast<std::int32_t>(clippedBottom - clippedTop + 1);
-
-  CMatrix2D inverse = world;
-  inverse.invert();
   auto out = std::make_shared<CSurface>();
-  const std::int32_t outFormat = useMask ? Argb32 : image->getFormat();
-  if (out->create(outWidth, outHeight, outFormat, 0)) return prepared;
+  const std::int32_t outFormat = place.useMask ? Argb32 : image->getFormat();
+  if (out->create(place.right - place.left, place.bottom - place.top, outFormat, 0))
+    return prepared;
 
   Sampler sampler;
   sampler.imageRows = image->getLine(0);
   sampler.imagePitch = static_cast<std::size_t>(image->getPitch());
-  sampler.maskRows = useMask ? mask->getLine(0) : nullptr;
-  sampler.maskPitch = useMask ? static_cast<std::size_t>(mask->getPitch()) : 0;
-  sampler.sourceLeft = source.getLeft();
-  sampler.sourceTop = source.getTop();
-  sampler.sourceWidth = source.getWidth();
-  sampler.sourceHeight = source.getHeight();
+  sampler.maskRows = place.useMask ? mask->getLine(0) : nullptr;
+  sampler.maskPitch = place.useMask ? static_cast<std::size_t>(mask->getPitch()) : 0;
+  sampler.sourceLeft = place.source.getLeft();
+  sampler.sourceTop = place.source.getTop();
+  sampler.sourceWidth = place.source.getWidth();
+  sampler.sourceHeight = place.source.getHeight();
   sampler.imageHasAlpha = image->getFormat() == Argb32;
-  float startX, startY;
-  inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
-                         startY);
-  const Walk walk{toFixed(startX),    toFixed(startY),    toFixed(inverse.a),
-                  toFixed(inverse.c), toFixed(inverse.b), toFixed(inverse.d)};
+  const Walk walk{place.walk[0], place.walk[1], place.walk[2],
+                  place.walk[3], place.walk[4], place.walk[5]};
   const InteriorRunFunction run =
-      image->getFormat() == Gray8 ? nullptr : interiorRunFor(level, useMask);
+      image->getFormat() == Gray8 ? nullptr : interiorRunFor(level, place.useMask);
   if (image->getFormat() == Gray8)
     resample<1, false>(sampler, *out, walk);
-  else if (run && useMask)
+  else if (run && place.useMask)
     resampleWithRuns<true>(sampler, *out, walk, run);
   else if (run)
     resampleWithRuns<false>(sampler, *out, walk, run);
-  else if (useMask)
+  else if (place.useMask)
     resample<4, true>(sampler, *out, walk);
   else
     resample<4, false>(sampler, *out, walk);
   prepared.surface = std::move(out);
-  prepared.left = static_cast<std::int32_t>(clippedLeft);
-  prepared.top = static_cast<std::int32_t>(clippedTop);
   return prepared;
 }
 

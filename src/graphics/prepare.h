@@ -39,6 +39,25 @@ struct CCornerBounds {
 };
 CCornerBounds transformedPixelCentres(const CMatrix2D& world, float width, float height);
 
+// How an image layer lands on a targetWidth x targetHeight target, decided in one place for the
+// software preparation and the OpenGL renderer so that both put every pixel in the same spot.
+struct CImagePlacement {
+  bool visible = false;  // false: nothing of the image shows
+  CRect source;          // the part of the image shown (sourceRectangle)
+  bool useMask = false;  // maskApplies
+  // A pure translation without clip or mask draws the image itself at its rounded position
+  // (left, top), not cut to the target. Anything else is resampled: left, top, right, bottom
+  // (exclusive) are then the covered rectangle cut to the target, and walk holds the 16.16
+  // source position of (left, top) and its steps per target pixel: u0, v0, stepXU, stepXV,
+  // stepYU, stepYV.
+  bool transformed = false;
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  std::int64_t walk[6] = {};
+};
+CImagePlacement placeImage(const ISurface& image, const ISurface* mask, const CRect& clip,
+                           const CMatrix2D& world, std::int32_t targetWidth,
+                           std::int32_t targetHeight);
+
 // Prepares `image` for drawing with `world` onto a target of targetWidth x targetHeight.
 // `mask` may be null; otherwise it must be Gray8 and as large as the image, and the result
 // becomes Argb32 with the mask multiplied into its alpha. A Gray8 image is resampled one byte per

@@ -1,7 +1,6 @@
 #include "graphics/platform/gl/gpu_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -11,15 +10,6 @@
 namespace velmora {
 
 namespace {
-
-// 16.16 fixed point exactly as the software preparation computes it.
-std::int64_t toFixed(double value) {
-  constexpr double kLimit = 4611686018427387904.0;  // 2^62
-  const double fixed = std::floor(value * 65536.0);
-  if (!(fixed > -kLimit)) return static_cast<std::int64_t>(-kLimit);
-  if (!(fixed < kLimit)) return static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(fixed);
-}
 
 // The shader walks positions in 32 bits; they wrap the way the 64-bit sums do in their low bits.
 GLint wrapped(std::int64_t value) {
@@ -45,7 +35,8 @@ bool hasExtension(const CGlApi& gl, const char* name) {
   return false;
 }
 
-// Where an image lands on the target and how its pixels are found, as prepareImage decides.
+// Where an image lands on the target and how the shader finds its pixels (placeImage, with the
+// untransformed image cut to the target).
 struct SPlacement {
   bool visible = false;
   bool transformed = false;
@@ -58,26 +49,26 @@ struct SPlacement {
   std::int64_t walk[6] = {};  // u0, v0, stepXU, stepXV, stepYU, stepYV
 };
 
-SPlacement placeImage(const ISurface& image, const ISurface* mask, const CRect& clip,
-                      const CMatrix2D& world, std::int32_t targetWidth, std::int32_t targetHeight) {
+SPlacement placeOnTarget(const ISurface& image, const ISurface* mask, const CRect& clip,
+                         const CMatrix2D& world, std::int32_t targetWidth,
+                         std::int32_t targetHeight) {
+  const CImagePlacement shared = placeImage(image, mask, clip, world, targetWidth, targetHeight);
   SPlacement place;
-  if (!image.hasStorage() || !isSupportedFormat(image.getFormat())) return place;
-  place.source = sourceRectangle(image, clip);
-  if (place.source.isEmpty()) return place;
-  const bool hasClip = clip.getWidth() > 0 && clip.getHeight() > 0;
-  place.useMask = maskApplies(image, mask);
-  const CCornerBounds bounds =
-      transformedPixelCentres(world, static_cast<float>(place.source.getWidth()),
-                              static_cast<float>(place.source.getHeight()));
-  if (!bounds.isFinite()) return place;
-  const float minX = bounds.minX, minY = bounds.minY, maxX = bounds.maxX, maxY = bounds.maxY;
-  const double left = std::floor(static_cast<double>(minX));
-  const double top = std::floor(static_cast<double>(minY));
-  if (!world.hasLinearPart() && !hasClip && !place.useMask) {
+  if (!shared.visible) return place;
+  place.source = shared.source;
+  place.useMask = shared.useMask;
+  place.transformed = shared.transformed;
+  place.originX = shared.left;
+  place.originY = shared.top;
+  if (shared.transformed) {
+    place.left = shared.left;
+    place.top = shared.top;
+    place.right = shared.right;
+    place.bottom = shared.bottom;
+    std::copy(shared.walk, shared.walk + 6, place.walk);
+  } else {
     // The image itself is blitted at its rounded position, cut by the target.
-    if (std::fabs(left) > INT32_MAX / 2 || std::fabs(top) > INT32_MAX / 2) return place;
-    const auto x = static_cast<std::int64_t>(left);
-    const auto y = static_cast<std::int64_t>(top);
+    const std::int64_t x = shared.left, y = shared.top;
     const std::int64_t l = std::max<std::int64_t>(x, 0);
     const std::int64_t t = std::max<std::int64_t>(y, 0);
     const std::int64_t r = std::min<std::int64_t>(x + image.getWidth(), targetWidth);
@@ -87,31 +78,7 @@ SPlacement placeImage(const ISurface& image, const ISurface* mask, const CRect& 
     place.top = static_cast<std::int32_t>(t);
     place.right = static_cast<std::int32_t>(r);
     place.bottom = static_cast<std::int32_t>(b);
-    place.originX = static_cast<std::int32_t>(x);
-    place.originY = static_cast<std::int32_t>(y);
-    place.visible = true;
-    return place;
   }
-  const double clippedLeft = std::max(left, 0.0);
-  const double clippedTop = std::max(top, 0.0);
-  const double clippedRight =
-      std::min(std::floor(static_cast<double>(maxX)), static_cast<double>(targetWidth) - 1);
-  const double clippedBottom =
-      std::min(std::floor(static_cast<double>(maxY)), static_cast<double>(targetHeight) - 1);
-  if (clippedRight < clippedLeft || clippedBottom < clippedTop) return place;
-  CMatrix2D inverse = world;
-  inverse.invert();
-  float startX, startY;
-  inverse.transformPoint(static_cast<float>(clippedLeft), static_cast<float>(clippedTop), startX,
-                         startY);
-  place.transformed = true;
-  place.left = place.originX = static_cast<std::int32_t>(clippedLeft);
-  place.top = place.originY = static_cast<std::int32_t>(clippedTop);
-  place.right = static_cast<std::int32_t>(clippedRight) + 1;
-  place.bottom = static_cast<std::int32_t>(clippedBottom) + 1;
-  const std::int64_t walk[6] = {toFixed(startX),    toFixed(startY),    toFixed(inverse.a),
-                                toFixed(inverse.c), toFixed(inverse.b), toFixed(inverse.d)};
-  std::copy(walk, walk + 6, place.walk);
   place.visible = true;
   return place;
 }
@@ -396,7 +363,7 @@ void CGpuRenderer::drawImage(const ISurface& image, const ISurface* mask, const 
   auto* targetSurface = dynamic_cast<CGpuSurface*>(m_target);
   const std::int32_t targetWidth = targetSurface ? targetSurface->getWidth() : m_screen.width;
   const std::int32_t targetHeight = targetSurface ? targetSurface->getHeight() : m_screen.height;
-  const SPlacement place = placeImage(image, mask, clip, world, targetWidth, targetHeight);
+  const SPlacement place = placeOnTarget(image, mask, clip, world, targetWidth, targetHeight);
   if (!place.visible) return;
 
   const CGlApi& gl = m_device->gl;
