@@ -13,8 +13,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/input/fps.h"
-#include "app/input/system_clock.h"
+#include "input/fps.h"
+#include "platform/posix/system_clock.h"
 
 namespace velmora {
 namespace {

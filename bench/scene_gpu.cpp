@@ -17,8 +17,8 @@
 #include <string>
 
 #include "../tests/support/sdl_gl_window.h"
-#include "display/gpu_layer.h"
 #include "display/layer.h"
+#include "display/platform/gl/gpu_layer.h"
 #include "graphics/gdi_renderer.h"
 #include "graphics/platform/gl/gpu_renderer.h"
 #include "sprite_scene.h"

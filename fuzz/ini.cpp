@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/config/ini.h"
+#include "base/ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<char[]> text(new char[size ? size : 1]);

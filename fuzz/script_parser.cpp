@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/config/ini.h"
+#include "base/ini.h"
 #include "script/character_length.h"
 #include "script/velmora_parser.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/input/input.h"
 #include "app/platform/headless/headless_input.h"
-#include "app/platform/headless/session_file.h"
+#include "app/session/session_file.h"
+#include "input/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<char[]> text(new char[size ? size : 1]);

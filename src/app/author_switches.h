@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

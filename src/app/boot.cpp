@@ -8,8 +8,6 @@
 
 #include "app/author_switches.h"
 #include "app/command_line.h"
-#include "app/config/dynamic_variables.h"
-#include "app/config/file_name.h"
 #include "app/configuration.h"
 #include "app/game_directory.h"
 #include "app/pack_path.h"
@@ -19,6 +17,8 @@
 #include "app/platform/sdl/window_options.h"
 #include "app/save_directory.h"
 #include "app/startup_messages.h"
+#include "base/dynamic_variables.h"
+#include "base/file_name.h"
 #include "files/archive_index.h"
 
 namespace velmora {

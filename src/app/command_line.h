@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

@@ -43,33 +43,7 @@ constexpr ConfigurationKey kKeys[] = {
     {"GAME_ID", "ini.GameId", KeyType::String, 0, "", true},
 };
 
-bool isAtoiSpace(unsigned char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
-
 }  // namespace
-
-std::int32_t decimalValue(const std::string& text) {
-  std::size_t position = 0;
-  while (position < text.size() && isAtoiSpace(static_cast<unsigned char>(text[position]))) {
-    ++position;
-  }
-  bool negative = false;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-    negative = text[position] == '-';
-    ++position;
-  }
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]))) {
-    magnitude = magnitude * 10 + (text[position] - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
-    ++position;
-  }
-  if (negative) return static_cast<std::int32_t>(-magnitude);
-  return static_cast<std::int32_t>(magnitude == kLimit ? kLimit - 1 : magnitude);
-}
 
 void setConfigurationDefaults(CDynamicVariables& store) {
   for (const ConfigurationKey& key : kKeys) {

@@ -6,18 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/config/dynamic_variables.h"
-#include "app/config/ini.h"
+#include "base/dynamic_variables.h"
+#include "base/ini.h"
+#include "base/number.h"
 
 namespace velmora {
 
 // The section of system.ini that holds the configuration keys.
 inline constexpr const char* kConfigurationSection = "WINDOWS";
-
-// Decimal conversion as the C library's atoi reads it: optional leading white space and sign,
-// then digits; text that does not start with a number gives 0. Out-of-range values saturate at
-// the 32-bit limits instead of being undefined.
-std::int32_t decimalValue(const std::string& text);
 
 // Sets the default of every configuration key (all but "ini.FontCacheSize", which exists only
 // when system.ini sets it).

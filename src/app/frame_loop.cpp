@@ -1,8 +1,8 @@
 #include "app/frame_loop.h"
 
-#include "app/input/fps.h"
-#include "app/input/input.h"
 #include "engine/velmora.h"
+#include "input/fps.h"
+#include "input/input.h"
 
 namespace velmora {
 

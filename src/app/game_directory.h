@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/config/file_name.h"
+#include "base/file_name.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/config/dynamic_variables.h"
 #include "app/user_folders.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

@@ -9,8 +9,8 @@
 
 #include "display/renderer_host.h"
 #include "engine/save_data.h"
-#include "engine/tag_records.h"
 #include "engine/velmora.h"
+#include "tags/tag_records.h"
 
 namespace velmora {
 
@@ -42,7 +42,7 @@ SurfacePtr makeBlankSurface(IGraphicsRenderer& renderer, const CScriptBlock& blo
   const std::string color = block.get("color");
   SurfacePtr surface = renderer.createSurface();
   if (!surface) return nullptr;
-  surface->create(CVelmora::toInt(block.get("width")), CVelmora::toInt(block.get("height")),
+  surface->create(decimalValue(block.get("width")), decimalValue(block.get("height")),
                   color.size() == 6 ? Rgb32 : Argb32, 0);
   surface->lock();
   surface->fill(parseHexColor(color));
@@ -142,7 +142,7 @@ void lypropTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   }
   node->applyProperties(block);
   if (block.has("clickablethreshold"))
-    node->setClickableThreshold(CVelmora::toInt(block.get("clickablethreshold")));
+    node->setClickableThreshold(decimalValue(block.get("clickablethreshold")));
   if (block.has("draggable")) node->setDraggable(block.get("draggable") != "0");
   if (block.has("intermediate_render"))
     node->setIntermediateRender(block.get("intermediate_render") != "0");

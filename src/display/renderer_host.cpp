@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/dynamic_variables.h"
-#include "app/input/input.h"
+#include "base/dynamic_variables.h"
 #include "display/draw_picture.h"
-#include "display/gpu_layer.h"
 #include "display/layer_tags.h"
 #include "display/transition_tags.h"
 #include "display/tween_tags.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
+#include "input/input.h"
 #include "variables/velmora_variables.h"
 
 namespace velmora {
@@ -28,9 +27,22 @@ std::int32_t logicalSide(const char* key, std::int32_t rendererSide) {
 
 }  // namespace
 
-CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window)
+SRendererChoice chooseSoftwareRenderer(IRenderWindow* window) {
+  auto software = std::make_shared<CGdiRenderer>();
+  software->setLayerFactory(softwareLayerFactory(software.get()));
+  SRendererChoice choice;
+  choice.renderer = software;
+  choice.software = true;
+  choice.ready = !software->initialize(window);
+  return choice;
+}
+
+CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const RendererChooser& choose)
     : m_engine(engine), m_window(window) {
-  chooseRenderer();
+  SRendererChoice choice = choose(window);
+  m_renderer = std::move(choice.renderer);
+  m_software = choice.software;
+  m_ready = choice.ready;
   m_loaders = std::make_shared<CImageLoaders>(std::make_shared<CVelmoraPackFileFactory>());
   m_loaders->addStandardLoaders();
   const CDynamicVariables& store = settings();
@@ -58,38 +70,6 @@ CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window)
 CRendererHost::~CRendererHost() {
   // The tree goes first, while the cache and the registry it reports to still exist.
   m_root.reset();
-}
-
-void CRendererHost::chooseRenderer() {
-  const CDynamicVariables& store = settings();
-  bool forced =
-      store.contains("ini.ForceSoftwareRender") && store.getBool("ini.ForceSoftwareRender");
-  if (store.contains("ApplicationArguments")) {
-    const StringMap arguments = store.getStringMap("ApplicationArguments");
-    if (arguments.count("fsr") != 0) forced = true;
-  }
-  // The OpenGL renderer when the window offers a context, unless the software renderer is
-  // forced. An OpenGL that is itself a software rasteriser counts as no hardware (the software
-  // renderer is many times faster there) unless "gpu" asks for OpenGL anyway. Any failure falls
-  // back to the software renderer; the game never ends over it.
-  if (!forced && m_window && m_window->glContext()) {
-    const bool anyOpenGl = store.contains("ApplicationArguments") &&
-                           store.getStringMap("ApplicationArguments").count("gpu") != 0;
-    auto gpu = std::make_shared<CGpuRenderer>();
-    gpu->setLayerFactory(gpuLayerFactory(gpu.get()));
-    if (!gpu->initialize(m_window) &&
-        (anyOpenGl || !CGpuRenderer::isSoftwareRasteriser(gpu->driverName()))) {
-      m_software = false;
-      m_renderer = gpu;
-      m_ready = true;
-      return;
-    }
-  }
-  m_software = true;
-  auto software = std::make_shared<CGdiRenderer>();
-  software->setLayerFactory(softwareLayerFactory(software.get()));
-  m_renderer = software;
-  m_ready = !m_renderer->initialize(m_window);
 }
 
 void CRendererHost::loadSidePicture() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,11 +26,28 @@ namespace velmora {
 
 class CVelmora;
 
+// The renderer a host draws with, bound to its window.
+struct SRendererChoice {
+  std::shared_ptr<IGraphicsRenderer> renderer;
+  // Whether `renderer` is the software renderer.
+  bool software = true;
+  // False when the renderer could not bind to the window (an empty client area).
+  bool ready = false;
+};
+
+// Picks a renderer for a window and initialises it on that window. The shell decides between
+// the renderers it can build; the display subsystem itself only knows the software one.
+using RendererChooser = std::function<SRendererChoice(IRenderWindow* window)>;
+
+// The software renderer, with the software image layers, initialised on `window`.
+SRendererChoice chooseSoftwareRenderer(IRenderWindow* window);
+
 class CRendererHost : public IRendererHost {
  public:
-  // Chooses and initialises the renderer for `window`, builds the loaders, the cache and the
+  // Initialises the renderer `choose` picks for `window`, builds the loaders, the cache and the
   // root, computes the screen layout and registers the display tags into `engine`.
-  CRendererHost(CVelmora& engine, IRenderWindow* window);
+  CRendererHost(CVelmora& engine, IRenderWindow* window,
+                const RendererChooser& choose = chooseSoftwareRenderer);
   ~CRendererHost() override;
   CRendererHost(const CRendererHost&) = delete;
   CRendererHost& operator=(const CRendererHost&) = delete;
@@ -74,7 +92,6 @@ class CRendererHost : public IRendererHost {
   std::shared_ptr<CVelmoraLayer> findFront(const std::string& path) const;
 
  private:
-  void chooseRenderer();
   void loadSidePicture();
   // Recomputes the screen layout and the bars for the renderer's size and hands the mouse
   // mapping to the input state.

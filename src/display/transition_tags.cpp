@@ -9,9 +9,8 @@
 #include "display/renderer_host.h"
 #include "display/tween.h"
 #include "engine/save_data.h"
-#include "engine/save_data_files.h"
 #include "engine/velmora.h"
-#include "files/create_file.h"
+#include "files/atomic_file.h"
 #include "graphics/png.h"
 #include "graphics/scale_bilinear.h"
 
@@ -58,7 +57,7 @@ void startTransitionTween(CRendererHost& host, const CScriptBlock& block,
                           std::int32_t to) {
   CVelmora& engine = host.engine();
   const std::int32_t waitState = transitionWaitState(block, engine.isSkipping());
-  const std::int32_t duration = CVelmora::toInt(block.get("time"));
+  const std::int32_t duration = decimalValue(block.get("time"));
   auto tween = std::make_unique<TTween<std::int32_t>>(std::move(setter), from, to, duration, 0);
   CRendererHost* target = &host;
   tween->setCompletion([target, waitState] { completeTransition(*target, waitState); });
@@ -79,7 +78,7 @@ std::int32_t transitionWaitState(const CScriptBlock& block, bool skipping) {
 void transTag(CRendererHost& host, const CScriptBlock& block) {
   CVelmora& engine = host.engine();
   CTransition& transition = host.transition();
-  switch (CVelmora::toInt(block.get("type"))) {
+  switch (decimalValue(block.get("type"))) {
     case CTransition::kNone:
       transition.end(host.root());
       // The script goes on with the next frame, which shows the committed scene.
@@ -105,7 +104,7 @@ void transTag(CRendererHost& host, const CScriptBlock& block) {
         return;
       }
       // The soft edge is a width in rule values and never negative.
-      const std::int32_t vague = std::max(0, CVelmora::toInt(block.get("vague")));
+      const std::int32_t vague = std::max(0, decimalValue(block.get("vague")));
       transition.beginRule(rule, vague);
       CTransition* state = &transition;
       startTransitionTween(
@@ -163,9 +162,9 @@ bool encodeScreenshot(const ISurface& capture, const CRect& source, std::int32_t
 void savessTag(CRendererHost& host, const CScriptBlock& block) {
   CVelmora& engine = host.engine();
   const std::int32_t width =
-      block.has("width") ? CVelmora::toInt(block.get("width")) : host.logicalWidth();
+      block.has("width") ? decimalValue(block.get("width")) : host.logicalWidth();
   const std::int32_t height =
-      block.has("height") ? CVelmora::toInt(block.get("height")) : host.logicalHeight();
+      block.has("height") ? decimalValue(block.get("height")) : host.logicalHeight();
   if (width < 1 || height < 1) {
     engine.logMessage(1, kBadParameter, engine.scriptFileName().c_str(), block.line);
     return;
@@ -182,11 +181,8 @@ void savessTag(CRendererHost& host, const CScriptBlock& block) {
   // The path is built below the save folder; the process's current directory never changes.
   const std::string fileName = screenshotFileName(block.get("file"));
   const std::string path = saveFileDiskPath(engine.saveData().saveDirectory(), fileName);
-  UniqueFile file;
-  if (!createFileForWriting(path, &file)) {
-    std::fwrite(png.data(), 1, png.size(), file.get());
-    file.reset();
-  }
+  // A failed write is reported by the save data's writer; the game goes on either way.
+  (void)engine.saveData().writeDiskFile(path, CMemory::copyOf(png.data(), png.size()));
   // A layer made from this file later must load the new picture, not a cached old one.
   host.surfaces().discard(fileName);
 }

@@ -13,8 +13,8 @@
 #include "display/tween_registry.h"
 #include "display/velmora_layer.h"
 #include "engine/save_data.h"
-#include "engine/tag_records.h"
 #include "engine/velmora.h"
+#include "tags/tag_records.h"
 
 namespace velmora {
 
@@ -71,11 +71,11 @@ void readRepetitions(const CScriptBlock& block, std::int32_t& repeat, std::int32
   repeat = 0;
   yoyo = 0;
   if (block.has("loop"))
-    repeat = CVelmora::toInt(block.get("loop"));
+    repeat = decimalValue(block.get("loop"));
   else if (block.has("repeat"))
-    repeat = CVelmora::toInt(block.get("repeat"));
+    repeat = decimalValue(block.get("repeat"));
   else if (block.has("yoyo"))
-    yoyo = CVelmora::toInt(block.get("yoyo"));
+    yoyo = decimalValue(block.get("yoyo"));
 }
 
 // What the tween does when it ends: resume a synchronous script, delete its node, or run the tag
@@ -114,7 +114,7 @@ void recordTween(CVelmora& engine, const CScriptBlock& block, const std::string&
     return;
   }
   const bool restsAtFrom = repeat == 0 && yoyo % 2 != 0;
-  const std::int32_t resting = CVelmora::toInt(block.get(restsAtFrom ? "from" : "to"));
+  const std::int32_t resting = decimalValue(block.get(restsAtFrom ? "from" : "to"));
   CScriptBlock::Parameters parameters;
   parameters["id"] = id;
   parameters[param] = std::to_string(resting);
@@ -134,15 +134,15 @@ void lytweenTag(CRendererHost& host, STweenSet& tweenSet, const CScriptBlock& bl
   const std::string param = block.get("param");
   TTween<int>::Setter setter = propertySetter(param, node);
   if (!setter) return;
-  std::int32_t from = CVelmora::toInt(block.get("from"));
-  std::int32_t to = CVelmora::toInt(block.get("to"));
+  std::int32_t from = decimalValue(block.get("from"));
+  std::int32_t to = decimalValue(block.get("to"));
   if (param == "xscale" || param == "yscale") {
     from = percentToFixed(from);
     to = percentToFixed(to);
   }
   const std::int32_t duration =
-      CVelmora::toInt(block.has("time") ? block.get("time") : block.get("msec"));
-  const std::int32_t delay = CVelmora::toInt(block.get("delay"));
+      decimalValue(block.has("time") ? block.get("time") : block.get("msec"));
+  const std::int32_t delay = decimalValue(block.get("delay"));
   std::int32_t repeat = 0;
   std::int32_t yoyo = 0;
   readRepetitions(block, repeat, yoyo);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/number.h"
 #include "display/tween_registry.h"
-#include "engine/velmora.h"
 
 namespace velmora {
 
@@ -81,7 +81,7 @@ std::vector<std::string> CVelmoraLayer::collectAllPaths() const {
 void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
   const std::shared_ptr<CDisplayObject> object = getWritableObject();
   CDisplayObject& o = *object;
-  const auto number = [&](const char* key) { return CVelmora::toInt(tag.get(key)); };
+  const auto number = [&](const char* key) { return decimalValue(tag.get(key)); };
   const auto flag = [&](const char* key) { return tag.get(key) != "0"; };
   if (tag.has("left")) o.setLeft(number("left"));
   if (tag.has("top")) o.setTop(number("top"));
@@ -105,8 +105,8 @@ void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
         parts.back().push_back(c);
     }
     if (parts.size() == 4)
-      o.setClip(CRect(CVelmora::toInt(parts[0]), CVelmora::toInt(parts[1]),
-                      CVelmora::toInt(parts[2]), CVelmora::toInt(parts[3])));
+      o.setClip(CRect(decimalValue(parts[0]), decimalValue(parts[1]), decimalValue(parts[2]),
+                      decimalValue(parts[3])));
   }
   if (tag.has("layermode")) {
     const std::string mode = tag.get("layermode");

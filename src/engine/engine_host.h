@@ -1,11 +1,14 @@
 // IEngineHost: everything the engine asks of the window, the shell and the clock. The engine
 // never reads the time or calls the operating system itself, so a headless runner and the
-// tests can drive it completely.
+// tests can drive it completely; what needs the operating system goes through the host's
+// services, which do nothing unless the shell hands real ones.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "platform/host_services.h"
 
 namespace velmora {
 
@@ -33,16 +36,17 @@ class IEngineHost {
   // Opens an address already checked by the engine with the system's handler: `xdg-open`
   // started without a shell.
   virtual void openAddress(const std::string& address);
+  // Loads a native library for `callnative`; null when it cannot be loaded.
+  virtual std::unique_ptr<INativeLibrary> loadLibrary(const std::string& path);
   // The screen direction the device reports (0 where the window has no orientation).
   virtual std::int32_t screenDirection() { return 0; }
   // Writes one line of debug mode 1 output (UTF-8, with its newline).
   virtual void writeConsole(const std::string& utf8Line);
+  // The operating-system services behind the calls above.
+  virtual IHostServices& services() { return m_nullServices; }
 
  private:
-  // Children started for addresses are reaped without waiting when the next address is
-  // opened, so opening an address never blocks the frame.
-  void reapFinishedChildren();
-  std::vector<int> m_startedChildren;
+  CNullHostServices m_nullServices;
 };
 
 }  // namespace velmora

@@ -1,7 +1,5 @@
 // The tags that belong to the engine itself: callnative, debug, debugprint, trophy, vibrate.
-#include <dlfcn.h>
-
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 #include "engine/velmora.h"
 
 namespace velmora {
@@ -21,21 +19,20 @@ bool isBareModuleName(const std::string& module) {
 // Loads the module, calls the method with the parameter and returns its text. The text is kept
 // only when the module also exports "Delete" to free it; without it the module's memory rules
 // are unknown and the result is empty.
-std::string callNativeModule(const std::string& path, const std::string& method,
+std::string callNativeModule(IEngineHost& host, const std::string& path, const std::string& method,
                              const std::string& parameter) {
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) return {};
+  std::unique_ptr<INativeLibrary> module = host.loadLibrary(path);
+  if (!module) return {};
   std::string result;
-  auto function = reinterpret_cast<NativeFunction>(::dlsym(module, method.c_str()));
+  auto function = reinterpret_cast<NativeFunction>(module->symbol(method));
   if (function != nullptr) {
     const char* text = function(parameter.c_str());
-    auto release = reinterpret_cast<NativeDelete>(::dlsym(module, "Delete"));
+    auto release = reinterpret_cast<NativeDelete>(module->symbol("Delete"));
     if (text != nullptr && release != nullptr) {
       result = text;
       release(text);
     }
   }
-  ::dlclose(module);
   return result;
 }
 
@@ -47,7 +44,7 @@ void tagCallNative(CVelmora& engine, const CScriptBlock& block, bool /*replay*/)
   } else {
     std::string path = settings().getString("GameDataPath") + "/" + module;
     if (module.find('.') == std::string::npos) path += ".so";
-    result = callNativeModule(path, block.get("method"), block.get("param"));
+    result = callNativeModule(engine.host(), path, block.get("method"), block.get("param"));
   }
   const std::string target = block.get("result");
   if (!target.empty()) engine.variables().setString(target, result);

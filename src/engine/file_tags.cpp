@@ -1,8 +1,8 @@
 #include "engine/file_tags.h"
 
-#include "engine/tag_table.h"
 #include "engine/velmora.h"
 #include "files/file_commands.h"
+#include "tags/tag_table.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 // The per-frame update: background work, the run-mode keys, then script blocks one after
 // another until a tag makes the engine wait.
-#include "app/input/input.h"
 #include "engine/velmora.h"
 #include "engine/velmora_key_config.h"
+#include "input/input.h"
 
 namespace velmora {
 

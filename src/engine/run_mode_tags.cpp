@@ -2,10 +2,10 @@
 // exec, mouse, caption, statusbar, openbrowser and keyconfig.
 #include <cctype>
 
-#include "app/input/input.h"
 #include "engine/output_text.h"
 #include "engine/velmora.h"
 #include "engine/velmora_key_config.h"
+#include "input/input.h"
 
 namespace velmora {
 
@@ -183,7 +183,7 @@ void registerRunModeTags(CTagTable& tags) {
     engine.keyConfig().clearRole(role);
     if (!block.has("keys")) return;
     for (const std::string& key : splitAtCommas(block.get("keys")))
-      if (!key.empty()) engine.keyConfig().addKey(role, CVelmora::toInt(key));
+      if (!key.empty()) engine.keyConfig().addKey(role, decimalValue(key));
   });
 }
 

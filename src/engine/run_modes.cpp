@@ -2,10 +2,10 @@
 // read tracking).
 #include <tuple>
 
-#include "app/input/input.h"
 #include "engine/save_data.h"
 #include "engine/velmora.h"
 #include "engine/velmora_key_config.h"
+#include "input/input.h"
 
 namespace velmora {
 

@@ -1,10 +1,9 @@
 #include "engine/save_data.h"
 
-#include <cstdio>
 #include <utility>
 
-#include "app/config/dynamic_variables.h"
-#include "engine/save_data_files.h"
+#include "base/dynamic_variables.h"
+#include "files/atomic_file.h"
 #include "files/serializer.h"
 #include "variables/velmora_variables.h"
 
@@ -19,11 +18,12 @@ CSaveData::~CSaveData() = default;
 void CSaveData::saveSystem(bool force) {
   CVelmoraVariables& variables = m_variables();
   if (!force && !variables.globalDirty()) return;
-  writeFile(kGlobalDataFileName, ESaveFileType::Global, buildGlobalData());
-  // Cleared even when the write failed: retrying at every click wait would only repeat the
-  // failure, and the next forced write (exit, save, load) tries again anyway.
+  // A failed write is reported by the writer. The dirty flag is cleared even then: retrying at
+  // every click wait would only repeat the failure, and the next forced write (exit, save,
+  // load) tries again anyway.
+  (void)writeFile(kGlobalDataFileName, ESaveFileType::Global, buildGlobalData());
   variables.clearGlobalDirty();
-  writeFile(kSystemDataFileName, ESaveFileType::System, buildSystemData());
+  (void)writeFile(kSystemDataFileName, ESaveFileType::System, buildSystemData());
 }
 
 void CSaveData::loadSystemData() {
@@ -140,16 +140,7 @@ std::string CSaveData::pathOf(const std::string& fileName) const {
 }
 
 bool CSaveData::writeFile(const std::string& fileName, ESaveFileType type, const CMemory& block) {
-  const std::string path = pathOf(fileName);
-  std::string reason;
-  if (!writeFileAtomically(path, wrapSaveFile(type, block), reason)) return false;
-  reportWriteFailure(path, reason);
-  return true;
-}
-
-void CSaveData::reportWriteFailure(const std::string& path, const std::string& reason) {
-  if (!m_reportedFailures.insert(path).second) return;
-  std::fprintf(stderr, "velmora: cannot write \"%s\": %s\n", path.c_str(), reason.c_str());
+  return m_writer.write(pathOf(fileName), wrapSaveFile(type, block));
 }
 
 }  // namespace velmora

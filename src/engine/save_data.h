@@ -17,8 +17,8 @@
 //
 // Both data files are written to a temporary file beside the target and renamed over it, so an
 // interrupted write never leaves half a file. A file that cannot be written is reported once per
-// file name on standard error and the game goes on; a missing, truncated or corrupt file is
-// ignored and the values already in memory stand.
+// file name through the failure report (the host's error stream) and the game goes on; a missing,
+// truncated or corrupt file is ignored and the values already in memory stand.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,9 @@
 #include <string>
 
 #include "engine/save_envelope.h"
-#include "engine/tag_records.h"
+#include "files/atomic_file.h"
 #include "files/memory.h"
+#include "tags/tag_records.h"
 
 namespace velmora {
 
@@ -102,21 +103,27 @@ class CSaveData {
 
   // Writes `type` and `block` as the file `fileName` of the save directory through a temporary
   // file that is renamed into place. False on success; on failure reports it (once per name).
-  bool writeFile(const std::string& fileName, ESaveFileType type, const CMemory& block);
+  [[nodiscard]] bool writeFile(const std::string& fileName, ESaveFileType type,
+                               const CMemory& block);
+  // Writes a file the engine saves outside the save-file layout (a screenshot) at `diskPath`,
+  // atomically and with the same failure report. False on success.
+  [[nodiscard]] bool writeDiskFile(const std::string& diskPath, const CMemory& bytes) {
+    return m_writer.write(diskPath, bytes);
+  }
+  // Where write failures are reported, one line each.
+  void setFailureReport(CSavedFileWriter::ReportFunction report) {
+    m_writer.setReport(std::move(report));
+  }
 
  private:
   std::string pathOf(const std::string& fileName) const;
-  // Writes one line to standard error for the first failure of each path.
-  void reportWriteFailure(const std::string& path, const std::string& reason);
 
   VariablesAccess m_variables;
   ReadTextRecord m_readText;
   TagRecordMap m_layerRecords;
   bool m_hasSaveDirectory = false;
   std::string m_saveDirectory;
-  // Paths (save directory and file name) whose write failure was reported already: each is
-  // reported once, since the engine lives as long as the process.
-  std::set<std::string> m_reportedFailures;
+  CSavedFileWriter m_writer;
 };
 
 }  // namespace velmora

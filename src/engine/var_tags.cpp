@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 #include "engine/save_data.h"
-#include "engine/tag_table.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
+#include "tags/tag_table.h"
 #include "variables/system_functions.h"
 
 namespace velmora {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config/dynamic_variables.h"
-#include "app/input/input.h"
+#include "base/dynamic_variables.h"
 #include "engine/file_tags.h"
 #include "engine/save_data.h"
 #include "engine/var_tags.h"
 #include "engine/velmora_key_config.h"
+#include "input/input.h"
 
 namespace velmora {
 
@@ -53,6 +53,8 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
     host = m_ownedHost.get();
   }
   m_host = host;
+  m_saveData->setFailureReport(
+      [this](const std::string& line) { m_host->services().writeError(line); });
   m_random.seed(m_host->randomSeed());
   m_variables.addQuoteCharacter('\'');
 
@@ -149,21 +151,6 @@ std::uint32_t CVelmora::drawRandom() {
   return static_cast<std::uint32_t>(m_random() % 65536u);
 }
 
-std::int32_t CVelmora::toInt(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 0x80000000LL) value = 0x80000000LL;
-  }
-  if (negative) value = -value;
-  value = std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX);
-  return static_cast<std::int32_t>(value);
-}
-
 std::string CVelmora::paramText(const CScriptBlock& block, const std::string& key) {
   return block.get(key);
 }
@@ -171,7 +158,7 @@ std::string CVelmora::paramText(const CScriptBlock& block, const std::string& ke
 std::int32_t CVelmora::paramInt(const CScriptBlock& block, const std::string& key,
                                 std::int32_t fallback) {
   auto found = block.parameters.find(key);
-  return found == block.parameters.end() ? fallback : toInt(found->second);
+  return found == block.parameters.end() ? fallback : decimalValue(found->second);
 }
 
 bool CVelmora::paramBool(const CScriptBlock& block, const std::string& key, bool fallback) {

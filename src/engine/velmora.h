@@ -29,11 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "base/number.h"
 #include "engine/engine_host.h"
 #include "engine/renderer_host_interface.h"
-#include "engine/tag_table.h"
 #include "files/serializer.h"
 #include "script/script_block.h"
+#include "tags/tag_table.h"
 #include "variables/velmora_variables.h"
 
 namespace velmora {
@@ -214,8 +215,6 @@ class CVelmora {
   static std::int32_t paramInt(const CScriptBlock& block, const std::string& key,
                                std::int32_t fallback = 0);
   static bool paramBool(const CScriptBlock& block, const std::string& key, bool fallback = true);
-  // atoi without its undefined behaviour: digits after optional space and sign, clamped.
-  static std::int32_t toInt(const std::string& text);
 
   // --- Scripts and flow control -----------------------------------------------------------------
 

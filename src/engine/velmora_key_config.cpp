@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "app/input/input.h"
+#include "input/input.h"
 
 namespace velmora {
 

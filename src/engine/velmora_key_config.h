@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/input/key_config.h"
 #include "files/serializer.h"
+#include "input/key_config.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/shift_jis.h"
+#include "base/shift_jis.h"
 
 namespace velmora {
 

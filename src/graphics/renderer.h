@@ -13,8 +13,8 @@
 
 namespace velmora {
 
-class ILayer;  // an image layer of the layer tree, made by the display subsystem
-class IGlContext;  // an OpenGL context a window offers (graphics/platform/gl/gl_context.h)
+class ILayer;      // an image layer of the layer tree, made by the display subsystem
+class IGlContext;  // an OpenGL context a window offers (platform/gl_context.h)
 
 // What a renderer needs of a window: its client size and a place to show finished frames. The
 // SDL window and the headless presenter implement it.

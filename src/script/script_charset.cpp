@@ -1,6 +1,6 @@
 #include "script/script_charset.h"
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 #include "script/character_length.h"
 
 namespace velmora {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/number.h"
 #include "script/compiled_script.h"
 
 namespace velmora {
@@ -25,23 +26,6 @@ constexpr const char* kEndLoopWithoutLoop = "/loop に対応する loop が見�
 constexpr const char* kBadScpMode = "&scpsupport modeパラメータが不正です。";
 
 constexpr const char* kLuaEnd = "[/lua]";
-
-// Reads an integer the way the C library's atoi does (leading white space, an optional sign,
-// then digits; anything else gives 0), without its undefined behaviour on overflow.
-std::int32_t readInteger(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 0x80000000LL) value = 0x80000000LL;
-  }
-  if (negative) value = -value;
-  if (value > 0x7FFFFFFFLL) value = 0x7FFFFFFFLL;
-  return static_cast<std::int32_t>(value);
-}
 
 // The fragment that runs a command as a tag: "[" command "]".
 std::string bracketed(const std::string& command) {
@@ -321,7 +305,7 @@ void CVelmoraParser::onDirective(const std::string& name, const Parameters& para
   if (name == "&linetag") {
     const std::string* allow = value("allow");
     const std::string* prefix = value("prefix");
-    const bool allowed = allow && readInteger(*allow) != 0;
+    const bool allowed = allow && decimalValue(*allow) != 0;
     if (allowed && prefix && !prefix->empty()) {
       addLineHeadCharacter((*prefix)[0]);
       setLettersStartLineTags(false);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/ini.h"
+#include "base/ini.h"
 #include "script/parsed_script.h"
 #include "script/script_parser.h"
 

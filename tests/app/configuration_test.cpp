@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "app/config/ini.h"
 #include "app/configuration.h"
+#include "base/ini.h"
 
 namespace velmora {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/config/dynamic_variables.h"
 #include "app/save_directory.h"
 #include "app/user_folders.h"
+#include "base/dynamic_variables.h"
 #include "support/temp_directory.h"
 
 namespace velmora {

@@ -2,10 +2,10 @@
 // merges real events with a session's actions.
 #include <gtest/gtest.h>
 
-#include "app/input/input.h"
 #include "app/platform/headless/headless_input.h"
 #include "app/platform/sdl/sdl_input.h"
 #include "app/platform/sdl/sdl_key_map.h"
+#include "input/input.h"
 
 namespace velmora {
 namespace {

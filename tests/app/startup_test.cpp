@@ -2,10 +2,10 @@
 // failure text.
 #include <gtest/gtest.h>
 
-#include "app/config/dynamic_variables.h"
 #include "app/game_directory.h"
 #include "app/pack_path.h"
 #include "app/startup_messages.h"
+#include "base/dynamic_variables.h"
 #include "support/temp_directory.h"
 
 namespace velmora {

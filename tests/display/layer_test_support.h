@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace velmora::testing {
 
-// A window of a fixed size that shows nothing.
+// A window of a fixed size that keeps a copy of the last frame presented to it.
 class CMemoryWindow : public IRenderWindow {
  public:
   CMemoryWindow(std::int32_t width, std::int32_t height) : m_width(width), m_height(height) {}
@@ -23,11 +24,24 @@ class CMemoryWindow : public IRenderWindow {
   }
   bool isMinimized() const override { return false; }
   void restore() override {}
-  void present(const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t) override {}
+  void present(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+               std::int32_t pitch) override {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    if (m_frame.getWidth() != width || m_frame.getHeight() != height || !m_frame.hasStorage()) {
+      if (m_frame.create(width, height, Rgb32, 0)) return;
+    }
+    for (std::int32_t y = 0; y < height; ++y) {
+      std::memcpy(m_frame.getLine(y), pixels + static_cast<std::int64_t>(y) * pitch,
+                  static_cast<std::size_t>(width) * 4);
+    }
+  }
+  // The last presented frame (Rgb32, top-down); empty before the first one.
+  const CSurface& lastFrame() const { return m_frame; }
 
  private:
   std::int32_t m_width;
   std::int32_t m_height;
+  CSurface m_frame;
 };
 
 // A surface of width x height in `format` whose pixels are `pixels`, row by row (one value per

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/dynamic_variables.h"
-#include "app/platform/headless/headless_window.h"
+#include "base/dynamic_variables.h"
+#include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "display/transition_tags.h"
 #include "engine/engine_fixture.h"
@@ -75,7 +75,7 @@ class TransitionTagTest : public EngineTest {
     ASSERT_FALSE(png.saveToFile(picture, directory.path() + "/" + name, -1, {}));
   }
 
-  CHeadlessWindow window{kWidth, kHeight};
+  testing::CMemoryWindow window{kWidth, kHeight};
   std::unique_ptr<CRendererHost> display;
 
  private:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/headless/headless_window.h"
+#include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
 #include "engine/save_data.h"
@@ -55,7 +55,7 @@ class TweenTagTest : public EngineTest {
     engine->executeBlock(CScriptBlock(tag, parameters, 1), false);
   }
 
-  CHeadlessWindow window{640, 480};
+  testing::CMemoryWindow window{640, 480};
   std::unique_ptr<CRendererHost> display;
 };
 

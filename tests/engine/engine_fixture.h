@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config/dynamic_variables.h"
-#include "app/input/input.h"
-#include "app/input/input_source.h"
+#include "base/dynamic_variables.h"
 #include "engine/engine_host.h"
 #include "engine/velmora.h"
+#include "input/input.h"
+#include "platform/input_source.h"
 #include "support/temp_directory.h"
 
 namespace velmora {

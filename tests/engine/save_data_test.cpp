@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_directory.h"
-#include "engine/save_data_files.h"
 #include "engine/save_envelope.h"
+#include "files/atomic_file.h"
 #include "files/serializer.h"
+#include "support/temp_directory.h"
 #include "variables/velmora_variables.h"
 
 namespace velmora {
@@ -52,6 +52,8 @@ struct SaveFixture {
       : variables(std::make_unique<CVelmoraVariables>()),
         saveData([this]() -> CVelmoraVariables& { return *variables; }) {
     saveData.setSaveDirectory(directory);
+    // Failures go where a real host sends them: standard error.
+    saveData.setFailureReport([](const std::string& line) { std::fputs(line.c_str(), stderr); });
   }
   std::unique_ptr<CVelmoraVariables> variables;
   CSaveData saveData;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "display/gpu_layer.h"
 #include "display/layer_test_support.h"
+#include "display/platform/gl/gpu_layer.h"
 #include "display/transition.h"
 #include "graphics/gdi_renderer.h"
 #include "graphics/platform/gl/gpu_renderer.h"

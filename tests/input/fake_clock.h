@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/input/clock.h"
+#include "platform/clock.h"
 
 namespace velmora {
 

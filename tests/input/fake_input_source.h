@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/input/input_source.h"
+#include "platform/input_source.h"
 
 namespace velmora {
 

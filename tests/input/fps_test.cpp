@@ -1,4 +1,4 @@
-#include "app/input/fps.h"
+#include "input/fps.h"
 
 #include <gtest/gtest.h>
 

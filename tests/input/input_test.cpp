@@ -1,4 +1,4 @@
-#include "app/input/input.h"
+#include "input/input.h"
 
 #include <gtest/gtest.h>
 

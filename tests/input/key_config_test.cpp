@@ -1,9 +1,9 @@
-#include "app/input/key_config.h"
+#include "input/key_config.h"
 
 #include <gtest/gtest.h>
 
-#include "app/input/input.h"
 #include "fake_input_source.h"
+#include "input/input.h"
 
 namespace velmora {
 namespace {

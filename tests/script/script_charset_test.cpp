@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 #include "script/character_length.h"
 
 namespace velmora {

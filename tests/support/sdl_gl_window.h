@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/platform/gl/gl_context.h"
 #include "graphics/renderer.h"
+#include "platform/gl_context.h"
 
 namespace velmora::testing {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/dynamic_variables.h"
 #include "app/game_directory.h"
 #include "app/pack_path.h"
+#include "base/dynamic_variables.h"
 #include "dump_format.h"
 #include "files/archive_index.h"
 #include "files/pack_file.h"

@@ -78,11 +78,11 @@ python3 "$suite/make_pictures.py" "$scratch/game"
 for renderer in gpu fsr; do
   mkdir -p "$scratch/$renderer"
   sed "s|SHOTS|$scratch/$renderer|" "$suite/session.txt" >"$scratch/$renderer.session"
-  # As above, the OpenGL run cannot be leak-checked through Mesa's frame-pointer-less stacks.
-  leaks=1
-  [ "$renderer" = gpu ] && leaks=0
+  # As above, neither run can be leak-checked: the window loads Mesa's driver with -fsr too, and
+  # on some machines the driver keeps a buffer that only its frame-pointer-less stack could tell
+  # apart. The headless suites leak-check the same engine.
   status=0
-  ASAN_OPTIONS=detect_leaks=$leaks "$build/velmora" -game "$scratch/game" -deterministic -frames 31 \
+  ASAN_OPTIONS=detect_leaks=0 "$build/velmora" -game "$scratch/game" -deterministic -frames 31 \
     -session "$scratch/$renderer.session" "-$renderer" >"$scratch/$renderer.log" \
     2>"$scratch/$renderer.stderr" || status=$?
   if [ "$status" -ne 0 ]; then

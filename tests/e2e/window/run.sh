@@ -33,6 +33,11 @@ command -v xdotool >/dev/null 2>&1 || {
   exit 1
 }
 
+# Every run here opens an SDL window, which loads Mesa's OpenGL driver; on some machines the
+# driver keeps a buffer for the life of the process whose frame-pointer-less stack no suppression
+# can name. Leaks are checked by the headless suites, which run the same engine.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # A server on a free display number, which Xvfb writes to descriptor 3 once it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!

@@ -1,16 +1,10 @@
 #include "app/platform/headless/headless_host.h"
 
-#include <cstdio>
-
 namespace velmora {
 
 void CHeadlessHost::messageBox(const std::string& utf8Caption, const std::string& utf8Text) {
-  if (utf8Caption.empty()) {
-    std::fprintf(stderr, "%s\n", utf8Text.c_str());
-  } else {
-    std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
-  }
-  std::fflush(stderr);
+  m_services.writeError(utf8Caption.empty() ? utf8Text + "\n"
+                                            : utf8Caption + ": " + utf8Text + "\n");
 }
 
 }  // namespace velmora

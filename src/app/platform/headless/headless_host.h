@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/input/clock.h"
 #include "engine/engine_host.h"
+#include "platform/clock.h"
+#include "platform/posix/posix_host_services.h"
 
 namespace velmora {
 
@@ -26,10 +27,13 @@ class CHeadlessHost : public IEngineHost {
   void setCaption(const std::string& utf8Title) override { m_caption = utf8Title; }
   void messageBox(const std::string& utf8Caption, const std::string& utf8Text) override;
 
+  IHostServices& services() override { return m_services; }
+
   // The last caption the game set; a window would show it in its title bar.
   const std::string& caption() const { return m_caption; }
 
  private:
+  CPosixHostServices m_services;
   std::uint32_t m_seed;
   IClock& m_clock;
   std::string m_caption;

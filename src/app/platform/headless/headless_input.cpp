@@ -1,6 +1,6 @@
 #include "app/platform/headless/headless_input.h"
 
-#include "app/input/input.h"
+#include "input/input.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "app/input/input_source.h"
-#include "app/platform/headless/session_file.h"
+#include "app/session/session_file.h"
+#include "platform/input_source.h"
 
 namespace velmora {
 

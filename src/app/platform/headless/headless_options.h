@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/config/dynamic_variables.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

@@ -4,20 +4,21 @@
 #include <memory>
 #include <utility>
 
-#include "app/config/dynamic_variables.h"
 #include "app/frame_loop.h"
-#include "app/input/fps.h"
-#include "app/input/input.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/platform/headless/headless_input.h"
 #include "app/platform/headless/headless_window.h"
-#include "app/platform/headless/session_file.h"
-#include "app/platform/headless/session_player.h"
-#include "app/platform/headless/virtual_clock.h"
+#include "app/renderer_choice.h"
+#include "app/session/session_file.h"
+#include "app/session/session_player.h"
+#include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
 #include "files/archive_index.h"
+#include "input/fps.h"
+#include "input/input.h"
 
 namespace velmora {
 
@@ -54,7 +55,7 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
   CHeadlessHost host(options.seed, clock);
   auto engine = std::make_unique<CVelmora>(input, &host);
   // The drawing side comes after the engine and before its boot, as a window makes it.
-  CRendererHost rendererHost(*engine, &window);
+  CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.

@@ -2,7 +2,7 @@
 // whole milliseconds, as the frame limiter expects.
 #pragma once
 
-#include "app/input/clock.h"
+#include "platform/clock.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
 #include "app/platform/sdl/sdl_events.h"
 
-#include "app/input/input.h"
 #include "app/platform/sdl/sdl_input.h"
 #include "app/platform/sdl/sdl_window.h"
 #include "engine/velmora.h"
+#include "input/input.h"
 
 namespace velmora {
 

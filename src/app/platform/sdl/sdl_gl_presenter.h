@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "app/platform/sdl/sdl_presenter.h"
-#include "graphics/platform/gl/gl_context.h"
+#include "platform/gl_context.h"
 
 namespace velmora {
 

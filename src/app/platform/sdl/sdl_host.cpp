@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/input/clock.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/platform/sdl/sdl_window.h"
+#include "platform/clock.h"
 
 namespace velmora {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/engine_host.h"
+#include "platform/posix/posix_host_services.h"
 
 namespace velmora {
 
@@ -35,8 +36,10 @@ class CSdlHost : public IEngineHost {
   bool fullScreen() const override;
   bool minimized() const override;
   void messageBox(const std::string& utf8Caption, const std::string& utf8Text) override;
+  IHostServices& services() override { return m_services; }
 
  private:
+  CPosixHostServices m_services;
   CSdlWindow& m_window;
   IClock* m_virtualClock;
   std::uint32_t m_seed;

@@ -6,15 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/config/dynamic_variables.h"
 #include "app/frame_loop.h"
-#include "app/input/fps.h"
-#include "app/input/input.h"
 #include "app/platform/headless/headless_input.h"
 #include "app/platform/headless/headless_window.h"
-#include "app/platform/headless/session_file.h"
-#include "app/platform/headless/session_player.h"
-#include "app/platform/headless/virtual_clock.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_gl_presenter.h"
@@ -22,10 +16,17 @@
 #include "app/platform/sdl/sdl_input.h"
 #include "app/platform/sdl/sdl_presenter.h"
 #include "app/platform/sdl/sdl_window.h"
+#include "app/renderer_choice.h"
+#include "app/session/session_file.h"
+#include "app/session/session_player.h"
+#include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
 #include "files/archive_index.h"
+#include "input/fps.h"
+#include "input/input.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -148,7 +149,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CFps fps(deterministic ? static_cast<IClock&>(virtualClock) : wallClock, 60);
   CSdlHost host(window, deterministic ? &virtualClock : nullptr, options.run.seed);
   auto engine = std::make_unique<CVelmora>(input, &host);
-  auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter);
+  auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen

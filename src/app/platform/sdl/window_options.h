@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/config/dynamic_variables.h"
 #include "app/platform/headless/headless_options.h"
+#include "base/dynamic_variables.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "graphics/platform/gl/gl_api.h"
 
-#include "graphics/platform/gl/gl_context.h"
+#include "platform/gl_context.h"
 
 namespace velmora {
 

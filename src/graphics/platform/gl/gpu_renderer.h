@@ -13,11 +13,11 @@
 
 #include "graphics/gdi_renderer.h"
 #include "graphics/matrix.h"
-#include "graphics/platform/gl/gl_context.h"
 #include "graphics/platform/gl/gpu_device.h"
 #include "graphics/platform/gl/gpu_program.h"
 #include "graphics/platform/gl/gpu_surface.h"
 #include "graphics/renderer.h"
+#include "platform/gl_context.h"
 
 namespace velmora {
 
