@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything with -Werror, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every unit and end-to-end test.
+# Installs the dependencies, checks the formatting, builds everything with -Werror,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every unit and end-to-end test (the
+# layering check among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 build=${VELMORA_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON

@@ -27,7 +27,11 @@ struct CArchiveIndex {
   }
 };
 
-inline void setPackPath(const std::string& path) { CArchiveIndex::instance().packPath = path; }
-inline const std::string& packPath() { return CArchiveIndex::instance().packPath; }
+inline void setPackPath(const std::string& path) {
+  CArchiveIndex::instance().packPath = path;
+}
+inline const std::string& packPath() {
+  return CArchiveIndex::instance().packPath;
+}
 
 }  // namespace velmora

@@ -80,6 +80,8 @@ bool CBinaryStream::seekRead(std::size_t position) {
   return true;
 }
 
-void CBinaryStream::clear() { setReadBuffer(CMemory()); }
+void CBinaryStream::clear() {
+  setReadBuffer(CMemory());
+}
 
 }  // namespace velmora

@@ -39,9 +39,9 @@ class CBinaryStream {
 
  private:
   std::vector<CMemory> m_chunks;
-  std::size_t m_written = 0;           // bytes written in all chunks
-  std::size_t m_writtenInChunk = 0;    // bytes used in the last chunk
-  std::size_t m_freeInChunk = 0;       // capacity left in the last chunk
+  std::size_t m_written = 0;         // bytes written in all chunks
+  std::size_t m_writtenInChunk = 0;  // bytes used in the last chunk
+  std::size_t m_freeInChunk = 0;     // capacity left in the last chunk
   CMemory m_readBuffer;
   std::size_t m_readPosition = 0;
 };

@@ -103,7 +103,9 @@ bool CSerializer::fail() {
 
 // --- Encoders ----------------------------------------------------------------------------------
 
-void CSerializer::put(std::int32_t value) { put(static_cast<std::uint32_t>(value)); }
+void CSerializer::put(std::int32_t value) {
+  put(static_cast<std::uint32_t>(value));
+}
 
 void CSerializer::put(std::uint32_t value) {
   std::uint8_t bytes[4];
@@ -111,9 +113,13 @@ void CSerializer::put(std::uint32_t value) {
   m_stream.write(bytes, 4);
 }
 
-void CSerializer::put(bool value) { put(static_cast<std::uint8_t>(value ? 1 : 0)); }
+void CSerializer::put(bool value) {
+  put(static_cast<std::uint8_t>(value ? 1 : 0));
+}
 
-void CSerializer::put(std::uint8_t value) { m_stream.write(&value, 1); }
+void CSerializer::put(std::uint8_t value) {
+  m_stream.write(&value, 1);
+}
 
 void CSerializer::put(const std::string& value) {
   put(static_cast<std::uint32_t>(value.size()));
@@ -151,7 +157,9 @@ bool CSerializer::get(std::int32_t& value) {
   return true;
 }
 
-bool CSerializer::get(std::uint8_t& value) { return getBytes(&value, 1); }
+bool CSerializer::get(std::uint8_t& value) {
+  return getBytes(&value, 1);
+}
 
 bool CSerializer::get(bool& value) {
   std::uint8_t raw = 0;

@@ -113,13 +113,21 @@ class CSerializer {
     put(pair.second);
   }
   template <class T>
-  void put(const std::vector<T>& items) { putSequence(items); }
+  void put(const std::vector<T>& items) {
+    putSequence(items);
+  }
   template <class T>
-  void put(const std::list<T>& items) { putSequence(items); }
+  void put(const std::list<T>& items) {
+    putSequence(items);
+  }
   template <class T>
-  void put(const std::deque<T>& items) { putSequence(items); }
+  void put(const std::deque<T>& items) {
+    putSequence(items);
+  }
   template <class T>
-  void put(const std::set<T>& items) { putSequence(items); }
+  void put(const std::set<T>& items) {
+    putSequence(items);
+  }
   // std::map and the containers that keep its interface and order (CScriptParameters).
   template <class M>
   requires requires {
@@ -145,11 +153,17 @@ class CSerializer {
     return get(pair.first) && get(pair.second);
   }
   template <class T>
-  bool get(std::vector<T>& items) { return getSequence(items); }
+  bool get(std::vector<T>& items) {
+    return getSequence(items);
+  }
   template <class T>
-  bool get(std::list<T>& items) { return getSequence(items); }
+  bool get(std::list<T>& items) {
+    return getSequence(items);
+  }
   template <class T>
-  bool get(std::deque<T>& items) { return getSequence(items); }
+  bool get(std::deque<T>& items) {
+    return getSequence(items);
+  }
   template <class T>
   bool get(std::set<T>& items) {
     items.clear();

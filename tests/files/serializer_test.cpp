@@ -35,9 +35,8 @@ TEST(Serializer, IndexedTextFieldOffsetCountsTheIndex) {
   CSerializer s;
   s.beginWrite();
   s.write(3, std::string("abc"));
-  EXPECT_EQ(bytesOf(s.finish()),
-            (std::vector<std::uint8_t>{1, 0, 0, 0, 3, 0, 0, 0, 12, 0, 0, 0, 3, 0, 0, 0, 'a', 'b',
-                                       'c'}));
+  EXPECT_EQ(bytesOf(s.finish()), (std::vector<std::uint8_t>{1, 0, 0, 0, 3, 0, 0, 0, 12, 0, 0, 0, 3,
+                                                            0, 0, 0, 'a', 'b', 'c'}));
 }
 
 TEST(Serializer, EmptyListIsOneZeroCount) {
