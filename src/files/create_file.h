@@ -18,6 +18,6 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // Converts "/" to "\", creates every directory named by a prefix ending before a "\" (a Shift_JIS
 // double-byte character is stepped over whole), then opens the file for writing in byte mode.
 // On success (false) the open file is handed to `opened` when given, else closed.
-bool createFileForWriting(const std::string& path, UniqueFile* opened = nullptr);
+[[nodiscard]] bool createFileForWriting(const std::string& path, UniqueFile* opened = nullptr);
 
 }  // namespace velmora

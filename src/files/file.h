@@ -20,7 +20,7 @@ class CFile {
   // (and position) and name instead of reopening.
   virtual std::shared_ptr<CFile> clone(bool copyState) const;
   // Opens `name` (a disk path; "\" separators and a case-insensitive fallback apply on POSIX).
-  virtual bool open(const std::string& name);
+  [[nodiscard]] virtual bool open(const std::string& name);
   // Reads up to `count` bytes; returns how many were read (0 when closed).
   virtual std::size_t read(void* buffer, std::size_t count);
   // Origin 0 from the start, 1 from the current position, 2 from the end. 0 on success, -1

@@ -30,7 +30,7 @@ class CPackFile : public CFile {
   };
 
   std::shared_ptr<CFile> clone(bool copyState) const override;
-  bool open(const std::string& name) override;
+  [[nodiscard]] bool open(const std::string& name) override;
   std::size_t read(void* buffer, std::size_t count) override;
   int seek(std::int64_t offset, int origin) override;
   std::int64_t tell() override;
@@ -43,7 +43,7 @@ class CPackFile : public CFile {
   virtual bool listEntries(const std::string& archivePath, std::vector<std::string>& list);
   // Reads an archive's index into the process-wide archive index (once per path). Unless
   // `asPatch`, the patch archives "<path>.000" to "<path>.999" are layered over it.
-  virtual bool mount(const std::string& archivePath, bool asPatch);
+  [[nodiscard]] virtual bool mount(const std::string& archivePath, bool asPatch);
   virtual bool mountMain(const std::string& archivePath) { return mount(archivePath, false); }
 
   const CHeader& header() const { return m_header; }
@@ -80,6 +80,6 @@ class CVelmoraPackFileFactory : public CFileFactory {
 
 // Reads a whole game file through the pack file layer. False on success, true when the file
 // cannot be opened or read.
-bool readGameFile(const std::string& name, CMemory& contents);
+[[nodiscard]] bool readGameFile(const std::string& name, CMemory& contents);
 
 }  // namespace velmora

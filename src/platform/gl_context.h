@@ -12,7 +12,7 @@ class IGlContext {
  public:
   virtual ~IGlContext() = default;
   // Makes the context current on this thread; true on failure.
-  virtual bool makeCurrent() = 0;
+  [[nodiscard]] virtual bool makeCurrent() = 0;
   // Shows the finished back buffer.
   virtual void swapBuffers() = 0;
   // The address of an OpenGL function by name, or null.

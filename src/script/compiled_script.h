@@ -26,7 +26,8 @@ bool isCompiledScript(const std::uint8_t* data, std::size_t size);
 // Appends the blocks and labels of a compiled script (header included) to `script`. A count or
 // length that runs past the end of the data ends the decoding there, keeping what was complete;
 // the result is then true (failure), otherwise false.
-bool readCompiledScript(const std::uint8_t* data, std::size_t size, CParsedScript& script);
+[[nodiscard]] bool readCompiledScript(const std::uint8_t* data, std::size_t size,
+                                      CParsedScript& script);
 
 // The compiled form of the blocks and labels (messages are not kept). Each label is written in
 // front of the block it points at, so reading it back gives the same label table.

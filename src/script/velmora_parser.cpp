@@ -56,7 +56,9 @@ void CVelmoraParser::configureSyntax() {
 
 void CVelmoraParser::load(const std::uint8_t* data, std::size_t size, int charset) {
   if (isCompiledScript(data, size)) {
-    readCompiledScript(data, size, m_script);
+    // A damaged compiled script keeps the blocks before the damage, which is all a reader of it
+    // can do; the engine reports scripts it cannot run by their missing labels.
+    (void)readCompiledScript(data, size, m_script);
     return;
   }
   setText(reinterpret_cast<const char*>(data), size, charset);

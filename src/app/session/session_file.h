@@ -43,6 +43,6 @@ SSession parseSession(std::string_view text);
 
 // Reads and parses a session file; each bad line is reported on standard error as
 // "<file>:<line>: <message>". True when the file cannot be read.
-bool loadSessionFile(const std::string& path, SSession& session);
+[[nodiscard]] bool loadSessionFile(const std::string& path, SSession& session);
 
 }  // namespace velmora

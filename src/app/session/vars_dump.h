@@ -13,6 +13,6 @@ class CVelmoraVariables;
 std::string formatVariablesDump(const CVelmoraVariables& variables);
 
 // Writes the dump to `path`, replacing the file. True when it cannot be written.
-bool writeVariablesDump(const std::string& path, const CVelmoraVariables& variables);
+[[nodiscard]] bool writeVariablesDump(const std::string& path, const CVelmoraVariables& variables);
 
 }  // namespace velmora

@@ -28,8 +28,9 @@ bool wantsHeadless(const StringMap& arguments);
 
 // Reads the headless switches. False on success; true with `error` set when a switch is missing
 // or malformed.
-bool parseHeadlessOptions(const StringMap& arguments, const std::string& startDirectory,
-                          SHeadlessOptions& options, std::string& error);
+[[nodiscard]] bool parseHeadlessOptions(const StringMap& arguments,
+                                        const std::string& startDirectory,
+                                        SHeadlessOptions& options, std::string& error);
 
 // `path` made absolute against `directory` unless it already is.
 std::string resolveAgainst(const std::string& directory, const std::string& path);

@@ -29,7 +29,7 @@ class CHeadlessWindow : public IRenderWindow {
 
   // Saves the last frame as a PNG file at `path`. False on success; true with `error` set to a
   // readable reason when no frame was presented yet or the file cannot be written.
-  bool writePng(const std::string& path, std::string& error);
+  [[nodiscard]] bool writePng(const std::string& path, std::string& error);
 
  private:
   std::int32_t m_width;

@@ -34,7 +34,7 @@ class CSdlGlPresenter : public IRenderWindow, public IGlContext {
   IGlContext* glContext() override;
 
   // IGlContext.
-  bool makeCurrent() override;
+  [[nodiscard]] bool makeCurrent() override;
   void swapBuffers() override;
   void* getProcAddress(const char* name) override;
   void getDrawableSize(std::int32_t& width, std::int32_t& height) const override;

@@ -23,7 +23,7 @@ class CSdlPresenter : public IRenderWindow {
   CSdlPresenter& operator=(const CSdlPresenter&) = delete;
 
   // Creates the SDL renderer; true with SDL's reason in `error` when none can be made.
-  bool initialize(std::string& error);
+  [[nodiscard]] bool initialize(std::string& error);
   // Also hands every frame to `keeper`, which keeps the last one for the session's `shot`.
   void setFrameKeeper(CHeadlessWindow* keeper) { m_keeper = keeper; }
 

@@ -27,8 +27,8 @@ class CSdlWindow {
 
   // Creates and shows the window, centred, with an empty title. True on failure: `error` then
   // says why, and `noRoom` tells whether the desktop could not hold even a shrunken window.
-  bool create(std::int32_t clientWidth, std::int32_t clientHeight, SStyle style, bool& noRoom,
-              std::string& error);
+  [[nodiscard]] bool create(std::int32_t clientWidth, std::int32_t clientHeight, SStyle style,
+                            bool& noRoom, std::string& error);
 
   SDL_Window* handle() const { return m_window; }
   std::uint32_t id() const { return m_window ? SDL_GetWindowID(m_window) : 0; }

@@ -19,7 +19,7 @@ struct SWindowOptions {
 };
 
 // False on success; true with `error` set when a switch is malformed.
-bool parseWindowOptions(const StringMap& arguments, const std::string& startDirectory,
-                        SWindowOptions& options, std::string& error);
+[[nodiscard]] bool parseWindowOptions(const StringMap& arguments, const std::string& startDirectory,
+                                      SWindowOptions& options, std::string& error);
 
 }  // namespace velmora
