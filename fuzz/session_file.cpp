@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/platform/headless/headless_input.h"
 #include "app/session/session_file.h"
+#include "app/session/session_input.h"
 #include "input/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size) std::memcpy(text.get(), data, size);
   const velmora::SSession session = velmora::parseSession(std::string_view(text.get(), size));
 
-  velmora::CHeadlessInput source(800, 600);
+  velmora::CSessionInput source(800, 600);
   velmora::CInput input(source);
   std::uint32_t frame = 0;
   for (const velmora::SSessionAction& action : session.actions) {

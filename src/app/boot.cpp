@@ -11,11 +11,11 @@
 #include "app/configuration.h"
 #include "app/game_directory.h"
 #include "app/pack_path.h"
-#include "app/platform/headless/headless_options.h"
 #include "app/platform/headless/headless_runner.h"
 #include "app/platform/sdl/sdl_runner.h"
 #include "app/platform/sdl/window_options.h"
 #include "app/save_directory.h"
+#include "app/session/run_options.h"
 #include "app/startup_messages.h"
 #include "base/dynamic_variables.h"
 #include "base/file_name.h"
@@ -52,9 +52,9 @@ std::string currentDirectory() {
 
 // Reads the headless switches and runs the game without a window. Returns the exit code.
 int startHeadless(const StringMap& arguments, const std::string& startDirectory) {
-  SHeadlessOptions options;
+  SRunOptions options;
   std::string error;
-  if (parseHeadlessOptions(arguments, startDirectory, options, error)) {
+  if (parseRunOptions(arguments, startDirectory, options, error)) {
     std::fprintf(stderr, "velmora: %s\n", error.c_str());
     return 1;
   }

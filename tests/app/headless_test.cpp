@@ -2,8 +2,8 @@
 // the command line.
 #include <gtest/gtest.h>
 
-#include "app/platform/headless/headless_input.h"
-#include "app/platform/headless/headless_options.h"
+#include "app/session/run_options.h"
+#include "app/session/session_input.h"
 #include "app/session/vars_dump.h"
 #include "app/session/virtual_clock.h"
 #include "input/input.h"
@@ -41,7 +41,7 @@ SSessionAction action(ESessionAction kind, int code = 0, int x = 0, int y = 0) {
 }
 
 TEST(HeadlessInputTest, ClickPressesTheLeftButtonForOneFrame) {
-  CHeadlessInput source(640, 480);
+  CSessionInput source(640, 480);
   CInput input(source);
   source.beginFrame();
   source.apply(action(ESessionAction::Click, 0, 100, 200), input);
@@ -58,7 +58,7 @@ TEST(HeadlessInputTest, ClickPressesTheLeftButtonForOneFrame) {
 }
 
 TEST(HeadlessInputTest, DownHoldsUntilUpAndKeyTapsOnce) {
-  CHeadlessInput source(640, 480);
+  CSessionInput source(640, 480);
   CInput input(source);
   source.beginFrame();
   source.apply(action(ESessionAction::Down, 0x11), input);
@@ -79,7 +79,7 @@ TEST(HeadlessInputTest, DownHoldsUntilUpAndKeyTapsOnce) {
 }
 
 TEST(HeadlessInputTest, WheelAndMoveReachTheInputState) {
-  CHeadlessInput source(640, 480);
+  CSessionInput source(640, 480);
   CInput input(source);
   SSessionAction wheel = action(ESessionAction::Wheel);
   wheel.up = true;
@@ -95,15 +95,15 @@ TEST(HeadlessInputTest, WheelAndMoveReachTheInputState) {
 }
 
 TEST(HeadlessOptionsTest, ReadsTheSwitchesAndResolvesPaths) {
-  SHeadlessOptions options;
+  SRunOptions options;
   std::string error;
-  ASSERT_FALSE(parseHeadlessOptions({{"headless", ""},
-                                     {"frames", "120"},
-                                     {"session", "s/in.txt"},
-                                     {"seed", "4294967295"},
-                                     {"size", "1280x720"},
-                                     {"audio-out", "/abs/out.wav"}},
-                                    "/start", options, error))
+  ASSERT_FALSE(parseRunOptions({{"headless", ""},
+                                {"frames", "120"},
+                                {"session", "s/in.txt"},
+                                {"seed", "4294967295"},
+                                {"size", "1280x720"},
+                                {"audio-out", "/abs/out.wav"}},
+                               "/start", options, error))
       << error;
   EXPECT_EQ(options.frames, 120u);
   EXPECT_EQ(options.sessionPath, "/start/s/in.txt");
@@ -112,8 +112,8 @@ TEST(HeadlessOptionsTest, ReadsTheSwitchesAndResolvesPaths) {
   EXPECT_EQ(options.height, 720);
   EXPECT_EQ(options.audioOutPath, "/abs/out.wav");
 
-  SHeadlessOptions defaults;
-  ASSERT_FALSE(parseHeadlessOptions({{"frames", "0"}}, "/", defaults, error));
+  SRunOptions defaults;
+  ASSERT_FALSE(parseRunOptions({{"frames", "0"}}, "/", defaults, error));
   EXPECT_EQ(defaults.seed, 5489u);
   EXPECT_TRUE(defaults.sessionPath.empty());
   EXPECT_EQ(defaults.width, 0);
@@ -137,9 +137,9 @@ TEST(HeadlessOptionsTest, RejectsMalformedSwitches) {
       {{"frames", "1"}, {"audio-out", ""}},
   };
   for (const StringMap& arguments : bad) {
-    SHeadlessOptions options;
+    SRunOptions options;
     std::string error;
-    EXPECT_TRUE(parseHeadlessOptions(arguments, "/", options, error));
+    EXPECT_TRUE(parseRunOptions(arguments, "/", options, error));
     EXPECT_FALSE(error.empty());
   }
 }

@@ -2,9 +2,9 @@
 // merges real events with a session's actions.
 #include <gtest/gtest.h>
 
-#include "app/platform/headless/headless_input.h"
 #include "app/platform/sdl/sdl_input.h"
 #include "app/platform/sdl/sdl_key_map.h"
+#include "app/session/session_input.h"
 #include "input/input.h"
 
 namespace velmora {
@@ -47,7 +47,7 @@ TEST(SdlKeyMap, MouseButtonsMapToTheirCodes) {
 // A deterministic source needs no window for its keys: the window always has the focus.
 class SdlInputSource : public ::testing::Test {
  protected:
-  CHeadlessInput session{640, 480};
+  CSessionInput session{640, 480};
   CSdlInput source{nullptr, session, true};
   CInput input{source};
 };

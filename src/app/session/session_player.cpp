@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/platform/headless/headless_input.h"
-#include "app/platform/headless/headless_options.h"
-#include "app/platform/headless/headless_window.h"
+#include "app/session/frame_keeper.h"
+#include "app/session/run_options.h"
+#include "app/session/session_input.h"
 #include "app/session/vars_dump.h"
 
 namespace velmora {
@@ -13,7 +13,7 @@ namespace velmora {
 CSessionPlayer::CSessionPlayer(SSession session, std::string startDirectory)
     : m_session(std::move(session)), m_startDirectory(std::move(startDirectory)) {}
 
-bool CSessionPlayer::beginFrame(std::uint32_t frame, CHeadlessInput& source, CInput& input,
+bool CSessionPlayer::beginFrame(std::uint32_t frame, CSessionInput& source, CInput& input,
                                 const CVelmoraVariables& variables) {
   source.beginFrame();
   m_shots.clear();
@@ -51,7 +51,7 @@ bool CSessionPlayer::beginFrame(std::uint32_t frame, CHeadlessInput& source, CIn
   return false;
 }
 
-void CSessionPlayer::endFrame(std::uint32_t frame, CHeadlessWindow& window) {
+void CSessionPlayer::endFrame(std::uint32_t frame, CFrameKeeper& window) {
   for (const std::string& path : m_shots) {
     std::string error;
     if (window.writePng(path, error)) {

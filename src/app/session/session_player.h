@@ -13,8 +13,8 @@
 
 namespace velmora {
 
-class CHeadlessInput;
-class CHeadlessWindow;
+class CSessionInput;
+class CFrameKeeper;
 class CInput;
 class CVelmoraVariables;
 
@@ -26,13 +26,13 @@ class CSessionPlayer {
   // Starts frame `frame`: the keys of the previous frame's `click` and `key` go up, then the
   // frame's actions are applied in file order. True when the session says `quit`; the actions
   // after it are not applied. Frames must be started in ascending order.
-  bool beginFrame(std::uint32_t frame, CHeadlessInput& source, CInput& input,
+  bool beginFrame(std::uint32_t frame, CSessionInput& source, CInput& input,
                   const CVelmoraVariables& variables);
   // Whether the frame just begun moved the cursor (`move` or `click`).
   bool movedCursor() const { return m_movedCursor; }
   // Saves the `shot` actions of the frame just drawn from the presenter's last frame; failures
   // are reported on standard error.
-  void endFrame(std::uint32_t frame, CHeadlessWindow& window);
+  void endFrame(std::uint32_t frame, CFrameKeeper& window);
   // Whether any action of the session is a `shot`, so the presenter must keep its frames.
   bool hasShots() const;
 

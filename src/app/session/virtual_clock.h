@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+// 2026-01-01 00:00:00 UTC in seconds since 1970: the wall-clock time of virtual time 0, so the
+// dates and times a game reads repeat from run to run.
+inline constexpr std::int64_t kVirtualEpoch = 1767225600;
+
 class CVirtualClock : public IClock {
  public:
   // The time at which frame `frame` runs.

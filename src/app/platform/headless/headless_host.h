@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/session/virtual_clock.h"
 #include "engine/engine_host.h"
 #include "platform/clock.h"
 #include "platform/posix/posix_host_services.h"
@@ -13,10 +14,6 @@ namespace velmora {
 
 class CHeadlessHost : public IEngineHost {
  public:
-  // 2026-01-01 00:00:00 UTC: the wall-clock time of a headless run's virtual time 0, so dates
-  // and times a game reads repeat from run to run.
-  static constexpr std::int64_t kVirtualEpoch = 1767225600;
-
   CHeadlessHost(std::uint32_t seed, IClock& clock) : m_seed(seed), m_clock(clock) {}
 
   std::uint32_t randomSeed() override { return m_seed; }

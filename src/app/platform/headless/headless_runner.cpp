@@ -6,10 +6,10 @@
 
 #include "app/frame_loop.h"
 #include "app/platform/headless/headless_host.h"
-#include "app/platform/headless/headless_input.h"
-#include "app/platform/headless/headless_window.h"
 #include "app/renderer_choice.h"
+#include "app/session/frame_keeper.h"
 #include "app/session/session_file.h"
+#include "app/session/session_input.h"
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
@@ -33,7 +33,7 @@ void reportBootFailure() {
 
 }  // namespace
 
-int runHeadless(const SHeadlessOptions& options, const std::string& startDirectory) {
+int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   SSession session;
   if (!options.sessionPath.empty() && loadSessionFile(options.sessionPath, session)) {
     std::fprintf(stderr, "velmora: cannot read the session file %s\n", options.sessionPath.c_str());
@@ -46,9 +46,9 @@ int runHeadless(const SHeadlessOptions& options, const std::string& startDirecto
 
   // The presenter and the input source share the client size, so mouse positions in the
   // session are window positions the screen matrix converts like a real window's.
-  CHeadlessWindow window(width, height);
+  CFrameKeeper window(width, height);
   // The order a window creates them in: the input state, then the engine, then its boot.
-  CHeadlessInput source(width, height);
+  CSessionInput source(width, height);
   CInput input(source);
   CVirtualClock clock;
   CFps fps(clock, 60);

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/platform/headless/headless_options.h"
+#include "app/session/run_options.h"
 
 namespace velmora {
 
 // Runs the game for at most `options.frames` frames, until the session says `quit` or until
 // the engine finishes, then closes like a destroyed window. Relative paths of the session file
 // are taken relative to `startDirectory`. Returns the exit code.
-int runHeadless(const SHeadlessOptions& options, const std::string& startDirectory);
+int runHeadless(const SRunOptions& options, const std::string& startDirectory);
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #include "app/platform/sdl/sdl_gl_presenter.h"
 
-#include "app/platform/headless/headless_window.h"
 #include "app/platform/sdl/sdl_window.h"
+#include "app/session/frame_keeper.h"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-class CHeadlessWindow;
+class CFrameKeeper;
 class CSdlWindow;
 
 class CSdlGlPresenter : public IRenderWindow, public IGlContext {
@@ -23,7 +23,7 @@ class CSdlGlPresenter : public IRenderWindow, public IGlContext {
   CSdlGlPresenter(const CSdlGlPresenter&) = delete;
   CSdlGlPresenter& operator=(const CSdlGlPresenter&) = delete;
 
-  void setFrameKeeper(CHeadlessWindow* keeper) { m_keeper = keeper; }
+  void setFrameKeeper(CFrameKeeper* keeper) { m_keeper = keeper; }
 
   // IRenderWindow.
   void getClientSize(std::int32_t& width, std::int32_t& height) const override;
@@ -45,7 +45,7 @@ class CSdlGlPresenter : public IRenderWindow, public IGlContext {
  private:
   CSdlPresenter& m_software;
   CSdlWindow& m_window;
-  CHeadlessWindow* m_keeper = nullptr;
+  CFrameKeeper* m_keeper = nullptr;
   SDL_GLContext m_context = nullptr;
   bool m_tried = false;
 };

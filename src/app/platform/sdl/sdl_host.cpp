@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/platform/headless/headless_host.h"
 #include "app/platform/sdl/sdl_window.h"
+#include "app/session/virtual_clock.h"
 #include "platform/clock.h"
 
 namespace velmora {
@@ -34,7 +34,7 @@ std::uint32_t CSdlHost::randomSeed() {
 
 std::int64_t CSdlHost::unixTime() {
   if (m_virtualClock) {
-    return CHeadlessHost::kVirtualEpoch + static_cast<std::int64_t>(m_virtualClock->now() / 1000);
+    return kVirtualEpoch + static_cast<std::int64_t>(m_virtualClock->now() / 1000);
   }
   return static_cast<std::int64_t>(std::time(nullptr));
 }

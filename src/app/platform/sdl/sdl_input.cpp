@@ -1,7 +1,7 @@
 #include "app/platform/sdl/sdl_input.h"
 
-#include "app/platform/headless/headless_input.h"
 #include "app/platform/sdl/sdl_key_map.h"
+#include "app/session/session_input.h"
 
 namespace velmora {
 
@@ -13,7 +13,7 @@ bool validCode(int code) {
 
 }  // namespace
 
-CSdlInput::CSdlInput(SDL_Window* window, CHeadlessInput& session, bool deterministic)
+CSdlInput::CSdlInput(SDL_Window* window, CSessionInput& session, bool deterministic)
     : m_window(window),
       m_session(session),
       m_deterministic(deterministic),

@@ -1,5 +1,5 @@
 // CSdlInput: the input source of a window run. The real keyboard and mouse arrive as SDL events;
-// the session's input actions (when a session is played) arrive through a CHeadlessInput; a key
+// the session's input actions (when a session is played) arrive through a CSessionInput; a key
 // is down when either holds it down. A key pressed and released between two polls still counts
 // as down at the next poll, so a quick tap is never lost between frames.
 #pragma once
@@ -12,14 +12,14 @@
 
 namespace velmora {
 
-class CHeadlessInput;
+class CSessionInput;
 
 class CSdlInput : public IInputSource {
  public:
   // In a deterministic run the window always counts as the foreground window and the cursor
   // starts where a headless run's does, at the session's position, so the run repeats exactly;
   // real events still count when they come.
-  CSdlInput(SDL_Window* window, CHeadlessInput& session, bool deterministic);
+  CSdlInput(SDL_Window* window, CSessionInput& session, bool deterministic);
 
   // A real key or mouse button went down or up (SDL's codes).
   void onKey(SDL_Keycode key, bool down);
@@ -44,7 +44,7 @@ class CSdlInput : public IInputSource {
   void press(int code, bool down);
 
   SDL_Window* m_window;
-  CHeadlessInput& m_session;
+  CSessionInput& m_session;
   bool m_deterministic;
   bool m_sessionCursor;
   std::array<bool, 256> m_down{};

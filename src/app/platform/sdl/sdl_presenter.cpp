@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/platform/headless/headless_window.h"
 #include "app/platform/sdl/sdl_window.h"
+#include "app/session/frame_keeper.h"
 
 namespace velmora {
 

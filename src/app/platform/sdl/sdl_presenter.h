@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-class CHeadlessWindow;
+class CFrameKeeper;
 class CSdlWindow;
 
 class CSdlPresenter : public IRenderWindow {
@@ -25,7 +25,7 @@ class CSdlPresenter : public IRenderWindow {
   // Creates the SDL renderer; true with SDL's reason in `error` when none can be made.
   [[nodiscard]] bool initialize(std::string& error);
   // Also hands every frame to `keeper`, which keeps the last one for the session's `shot`.
-  void setFrameKeeper(CHeadlessWindow* keeper) { m_keeper = keeper; }
+  void setFrameKeeper(CFrameKeeper* keeper) { m_keeper = keeper; }
 
   void getClientSize(std::int32_t& width, std::int32_t& height) const override;
   bool isMinimized() const override;
@@ -39,7 +39,7 @@ class CSdlPresenter : public IRenderWindow {
   SDL_Texture* m_texture = nullptr;
   std::int32_t m_textureWidth = 0;
   std::int32_t m_textureHeight = 0;
-  CHeadlessWindow* m_keeper = nullptr;
+  CFrameKeeper* m_keeper = nullptr;
 };
 
 }  // namespace velmora

@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "app/frame_loop.h"
-#include "app/platform/headless/headless_input.h"
-#include "app/platform/headless/headless_window.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_gl_presenter.h"
@@ -17,7 +15,9 @@
 #include "app/platform/sdl/sdl_presenter.h"
 #include "app/platform/sdl/sdl_window.h"
 #include "app/renderer_choice.h"
+#include "app/session/frame_keeper.h"
 #include "app/session/session_file.h"
+#include "app/session/session_input.h"
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
@@ -130,7 +130,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CSessionPlayer player(std::move(session), startDirectory);
   // The session's `shot` saves the frame a presenter last showed; it keeps a copy only when
   // the session asks for one.
-  CHeadlessWindow keeper(width, height);
+  CFrameKeeper keeper(width, height);
   // The renderer sees the window through the OpenGL presenter: OpenGL when it can, else the
   // software presenter's frames.
   CSdlGlPresenter glPresenter(presenter, window);
@@ -141,7 +141,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   // The order the main window creates them in: the input state, then the engine, then its
   // drawing side, then the boot.
-  CHeadlessInput sessionInput(width, height);
+  CSessionInput sessionInput(width, height);
   CSdlInput source(window.handle(), sessionInput, deterministic);
   CInput input(source);
   CSdlClock wallClock;

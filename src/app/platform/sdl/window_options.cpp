@@ -14,7 +14,7 @@ bool parseWindowOptions(const StringMap& arguments, const std::string& startDire
                         SWindowOptions& options, std::string& error) {
   StringMap switches = arguments;
   switches.emplace("frames", kEndlessFrames);
-  if (parseHeadlessOptions(switches, startDirectory, options.run, error)) return true;
+  if (parseRunOptions(switches, startDirectory, options.run, error)) return true;
   options.deterministic = arguments.count("deterministic") != 0;
   return false;
 }

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "app/platform/headless/headless_options.h"
+#include "app/session/run_options.h"
 #include "base/dynamic_variables.h"
 
 namespace velmora {
 
 struct SWindowOptions {
-  SHeadlessOptions run;
+  SRunOptions run;
   bool deterministic = false;
 };
 

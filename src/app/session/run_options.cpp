@@ -1,4 +1,4 @@
-#include "app/platform/headless/headless_options.h"
+#include "app/session/run_options.h"
 
 #include <optional>
 
@@ -39,8 +39,8 @@ std::string resolveAgainst(const std::string& directory, const std::string& path
   return directory + "/" + path;
 }
 
-bool parseHeadlessOptions(const StringMap& arguments, const std::string& startDirectory,
-                          SHeadlessOptions& options, std::string& error) {
+bool parseRunOptions(const StringMap& arguments, const std::string& startDirectory,
+                     SRunOptions& options, std::string& error) {
   const std::string* frames = find(arguments, "frames");
   if (!frames) {
     error = "-headless needs -frames N";

@@ -1,4 +1,4 @@
-// The command line of a headless run:
+// The command line of a run that plays a session, headless or in a window with -deterministic:
 //   -headless -frames N [-session FILE] [-seed N] [-size WxH] [-audio-out FILE.wav]
 // Relative paths are taken relative to the directory the program was started in, which the
 // boot sequence leaves for the game directory.
@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-struct SHeadlessOptions {
+struct SRunOptions {
   static constexpr std::uint32_t kDefaultSeed = 5489;
 
   std::uint32_t frames = 0;
@@ -28,9 +28,8 @@ bool wantsHeadless(const StringMap& arguments);
 
 // Reads the headless switches. False on success; true with `error` set when a switch is missing
 // or malformed.
-[[nodiscard]] bool parseHeadlessOptions(const StringMap& arguments,
-                                        const std::string& startDirectory,
-                                        SHeadlessOptions& options, std::string& error);
+[[nodiscard]] bool parseRunOptions(const StringMap& arguments, const std::string& startDirectory,
+                                   SRunOptions& options, std::string& error);
 
 // `path` made absolute against `directory` unless it already is.
 std::string resolveAgainst(const std::string& directory, const std::string& path);

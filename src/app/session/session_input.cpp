@@ -1,22 +1,22 @@
-#include "app/platform/headless/headless_input.h"
+#include "app/session/session_input.h"
 
 #include "input/input.h"
 
 namespace velmora {
 
-CHeadlessInput::CHeadlessInput(int clientWidth, int clientHeight)
+CSessionInput::CSessionInput(int clientWidth, int clientHeight)
     : m_width(clientWidth), m_height(clientHeight) {}
 
-void CHeadlessInput::beginFrame() {
+void CSessionInput::beginFrame() {
   for (int key : m_releaseNextFrame) press(key, false);
   m_releaseNextFrame.clear();
 }
 
-void CHeadlessInput::press(int key, bool down) {
+void CSessionInput::press(int key, bool down) {
   if (key >= 0 && key < static_cast<int>(m_down.size())) m_down[key] = down;
 }
 
-void CHeadlessInput::apply(const SSessionAction& action, CInput& input) {
+void CSessionInput::apply(const SSessionAction& action, CInput& input) {
   switch (action.action) {
     case ESessionAction::Move:
       moveCursor(action.x, action.y);
@@ -46,21 +46,21 @@ void CHeadlessInput::apply(const SSessionAction& action, CInput& input) {
   }
 }
 
-bool CHeadlessInput::keyDown(int key) {
+bool CSessionInput::keyDown(int key) {
   return key >= 0 && key < static_cast<int>(m_down.size()) && m_down[key];
 }
 
-void CHeadlessInput::cursorPosition(int& x, int& y) {
+void CSessionInput::cursorPosition(int& x, int& y) {
   x = m_x;
   y = m_y;
 }
 
-void CHeadlessInput::clientSize(int& width, int& height) {
+void CSessionInput::clientSize(int& width, int& height) {
   width = m_width;
   height = m_height;
 }
 
-void CHeadlessInput::moveCursor(int x, int y) {
+void CSessionInput::moveCursor(int x, int y) {
   m_x = x;
   m_y = y;
 }

@@ -1,6 +1,7 @@
-// CHeadlessWindow: the window of a headless run. It has a fixed client size (the -size switch,
-// else the logical screen), is never minimised, and instead of showing frames it keeps a copy of
-// the last one, so the session's `shot` action can save exactly the picture that frame drew.
+// CFrameKeeper: a window in memory. It is the window of a headless run, with a fixed client size
+// (the -size switch, else the logical screen), never minimised; instead of showing frames it keeps
+// a copy of the last one, so the session's `shot` action can save exactly the picture that frame
+// drew. A window run that takes shots hands its frames to one as well.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 namespace velmora {
 
-class CHeadlessWindow : public IRenderWindow {
+class CFrameKeeper : public IRenderWindow {
  public:
-  CHeadlessWindow(std::int32_t width, std::int32_t height);
+  CFrameKeeper(std::int32_t width, std::int32_t height);
 
   void getClientSize(std::int32_t& width, std::int32_t& height) const override;
   bool isMinimized() const override { return false; }

@@ -1,5 +1,6 @@
-// CHeadlessInput: the input source of a headless run. The session's input actions press and
-// release keys and move the cursor here; CInput polls it once per frame like a real keyboard.
+// CSessionInput: the input source a session drives (a headless run, or a window run that plays a
+// session). The session's input actions press and release keys and move the cursor here; CInput
+// polls it once per frame like a real keyboard.
 // The window is always in the foreground and the mouse buttons are never swapped.
 #pragma once
 
@@ -13,9 +14,9 @@ namespace velmora {
 
 class CInput;
 
-class CHeadlessInput : public IInputSource {
+class CSessionInput : public IInputSource {
  public:
-  CHeadlessInput(int clientWidth, int clientHeight);
+  CSessionInput(int clientWidth, int clientHeight);
 
   // Starts a frame: keys pressed by the previous frame's `click` or `key` go up now.
   void beginFrame();

@@ -1,4 +1,4 @@
-#include "app/platform/headless/headless_window.h"
+#include "app/session/frame_keeper.h"
 
 #include <cstring>
 
@@ -14,16 +14,16 @@ constexpr int kShotCompressionLevel = -1;
 
 }  // namespace
 
-CHeadlessWindow::CHeadlessWindow(std::int32_t width, std::int32_t height)
+CFrameKeeper::CFrameKeeper(std::int32_t width, std::int32_t height)
     : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0) {}
 
-void CHeadlessWindow::getClientSize(std::int32_t& width, std::int32_t& height) const {
+void CFrameKeeper::getClientSize(std::int32_t& width, std::int32_t& height) const {
   width = m_width;
   height = m_height;
 }
 
-void CHeadlessWindow::present(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                              std::int32_t pitch) {
+void CFrameKeeper::present(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                           std::int32_t pitch) {
   const std::int64_t rowBytes = static_cast<std::int64_t>(width) * 4;
   if (pixels == nullptr || width <= 0 || height <= 0 || pitch < rowBytes) return;
   if (m_frame.getWidth() != width || m_frame.getHeight() != height ||
@@ -36,7 +36,7 @@ void CHeadlessWindow::present(const std::uint8_t* pixels, std::int32_t width, st
   }
 }
 
-bool CHeadlessWindow::writePng(const std::string& path, std::string& error) {
+bool CFrameKeeper::writePng(const std::string& path, std::string& error) {
   if (!hasFrame()) {
     error = "no frame has been drawn yet";
     return true;

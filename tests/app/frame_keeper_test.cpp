@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/headless/headless_window.h"
+#include "app/session/frame_keeper.h"
 #include "files/file.h"
 #include "graphics/png.h"
 #include "support/temp_directory.h"
@@ -16,7 +16,7 @@ namespace {
 
 TEST(HeadlessWindow, KeepsTheLastFrameAndSavesIt) {
   TemporaryDirectory directory;
-  CHeadlessWindow window(3, 2);
+  CFrameKeeper window(3, 2);
   std::int32_t width = 0, height = 0;
   window.getClientSize(width, height);
   EXPECT_EQ(3, width);
