@@ -1,5 +1,5 @@
-// The renderer interface and the window it presents to. The layer tree asks the renderer for
-// layers and surfaces of the right kind and draws through it once per frame:
+// The renderer interface; the window it presents to is the platform's IRenderWindow. The layer tree
+// asks the renderer for layers and surfaces of the right kind and draws through it once per frame:
 //   if (!renderer.beginScene()) { renderer.clearScreen(); ...draw the tree...; renderer.endScene();
 //   }
 #pragma once
@@ -10,30 +10,11 @@
 
 #include "graphics/size.h"
 #include "graphics/surface.h"
+#include "platform/render_window.h"
 
 namespace velmora {
 
-class ILayer;      // an image layer of the layer tree, made by the display subsystem
-class IGlContext;  // an OpenGL context a window offers (platform/gl_context.h)
-
-// What a renderer needs of a window: its client size and a place to show finished frames. The
-// SDL window and the headless presenter implement it.
-class IRenderWindow {
- public:
-  virtual ~IRenderWindow() = default;
-  // The size of the client area in pixels; 0 x 0 when the window shows nothing.
-  virtual void getClientSize(std::int32_t& width, std::int32_t& height) const = 0;
-  virtual bool isMinimized() const = 0;
-  // Brings a minimised window back so that its client area has a size again.
-  virtual void restore() = 0;
-  // Shows a finished frame: `height` rows of `width` Rgb32 pixels, top-down, `pitch` bytes
-  // apart. The buffer stays valid only during the call.
-  virtual void present(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                       std::int32_t pitch) = 0;
-  // The OpenGL 3.3 core context of a window that offers one, else null (the software renderer
-  // then draws and present() shows its frames).
-  virtual IGlContext* glContext() { return nullptr; }
-};
+class ILayer;  // an image layer of the layer tree, made by the display subsystem
 
 class IGraphicsRenderer {
  public:

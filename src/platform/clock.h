@@ -19,4 +19,11 @@ class IClock {
   virtual void sleep(std::uint32_t milliseconds) = 0;
 };
 
+// A clock that stands still at 0 and never waits.
+class CNullClock : public IClock {
+ public:
+  std::uint64_t now() override { return 0; }
+  void sleep(std::uint32_t /*milliseconds*/) override {}
+};
+
 }  // namespace velmora

@@ -26,4 +26,16 @@ class IGlContext {
                          std::int32_t /*height*/, std::int32_t /*pitch*/) {}
 };
 
+// A context that cannot be made current and offers no functions: a renderer given it fails to
+// initialise and the software renderer is used.
+class CNullGlContext : public IGlContext {
+ public:
+  [[nodiscard]] bool makeCurrent() override { return true; }
+  void swapBuffers() override {}
+  void* getProcAddress(const char* /*name*/) override { return nullptr; }
+  void getDrawableSize(std::int32_t& width, std::int32_t& height) const override {
+    width = height = 0;
+  }
+};
+
 }  // namespace velmora

@@ -22,4 +22,15 @@ class IInputSource {
   virtual void moveCursor(int x, int y) = 0;
 };
 
+// No keys down, the cursor at (0, 0) of an empty client area, always in the foreground.
+class CNullInputSource : public IInputSource {
+ public:
+  bool keyDown(int /*key*/) override { return false; }
+  void cursorPosition(int& x, int& y) override { x = y = 0; }
+  void clientSize(int& width, int& height) override { width = height = 0; }
+  bool isForeground() override { return true; }
+  bool swapButtons() override { return false; }
+  void moveCursor(int /*x*/, int /*y*/) override {}
+};
+
 }  // namespace velmora
