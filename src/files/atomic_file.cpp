@@ -62,32 +62,70 @@ std::string saveFileDiskPath(const std::string& directory, const std::string& fi
   return directory + "/" + name;
 }
 
-bool writeFileAtomically(const std::string& diskPath, const CMemory& bytes, std::string& reason) {
+CAtomicFile::~CAtomicFile() {
+  discard();
+}
+
+void CAtomicFile::discard() {
+  if (m_descriptor < 0) return;
+  ::close(m_descriptor);
+  m_descriptor = -1;
+  ::unlink(m_temporaryPath.c_str());
+}
+
+bool CAtomicFile::open(const std::string& diskPath, std::string& reason) {
+  discard();
   createParentDirectories(diskPath);
-  const std::string temporaryPath = diskPath + ".tmp";
-  const int descriptor =
-      ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
+  m_diskPath = diskPath;
+  m_temporaryPath = diskPath + ".tmp";
+  m_descriptor = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (m_descriptor < 0) {
     reason = errorText(errno);
     return true;
   }
-  bool failed = !writeAll(descriptor, bytes.data(), bytes.size()) || ::fsync(descriptor) != 0;
+  return false;
+}
+
+bool CAtomicFile::write(const void* data, std::size_t size, std::string& reason) {
+  if (m_descriptor < 0) {
+    reason = errorText(EBADF);
+    return true;
+  }
+  if (writeAll(m_descriptor, static_cast<const std::uint8_t*>(data), size)) return false;
+  reason = errorText(errno);
+  discard();
+  return true;
+}
+
+bool CAtomicFile::commit(std::string& reason) {
+  if (m_descriptor < 0) {
+    reason = errorText(EBADF);
+    return true;
+  }
+  bool failed = ::fsync(m_descriptor) != 0;
   int error = failed ? errno : 0;
-  if (::close(descriptor) != 0 && !failed) {
+  if (::close(m_descriptor) != 0 && !failed) {
     failed = true;
     error = errno;
   }
-  if (!failed && ::rename(temporaryPath.c_str(), diskPath.c_str()) != 0) {
+  m_descriptor = -1;
+  if (!failed && ::rename(m_temporaryPath.c_str(), m_diskPath.c_str()) != 0) {
     failed = true;
     error = errno;
   }
   if (failed) {
-    ::unlink(temporaryPath.c_str());
+    ::unlink(m_temporaryPath.c_str());
     reason = errorText(error);
     return true;
   }
-  syncDirectoryOf(diskPath);
+  syncDirectoryOf(m_diskPath);
   return false;
+}
+
+bool writeFileAtomically(const std::string& diskPath, const CMemory& bytes, std::string& reason) {
+  CAtomicFile file;
+  return file.open(diskPath, reason) || file.write(bytes.data(), bytes.size(), reason) ||
+         file.commit(reason);
 }
 
 bool CSavedFileWriter::write(const std::string& diskPath, const CMemory& bytes) {

@@ -2,6 +2,7 @@
 // goes through writeFileAtomically, and through CSavedFileWriter when failures are reported.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,12 +15,35 @@ namespace velmora {
 // empty directory leaves the name relative to the process's current directory.
 std::string saveFileDiskPath(const std::string& directory, const std::string& fileName);
 
-// Writes `bytes` to `diskPath` so that the file is either the old one or the complete new one:
-// the bytes go to "<diskPath>.tmp", are flushed to the disk, and the temporary file is renamed
-// over the target. Missing directories along the path are created first. False on success; on
+// Writes `bytes` to `diskPath` so that the file is either the old one or the complete new one,
+// through a CAtomicFile. Missing directories along the path are created first. False on success; on
 // failure `reason` says what went wrong and no temporary file is left behind.
 [[nodiscard]] bool writeFileAtomically(const std::string& diskPath, const CMemory& bytes,
                                        std::string& reason);
+
+// A file written in pieces that appears at its path only when it is complete: the bytes go to
+// "<diskPath>.tmp", and commit flushes them to the disk and renames the temporary file over the
+// target. Missing directories along the path are created by open. A file that is not committed
+// (a failed write, or the object going away first) is removed and the target is left as it was.
+class CAtomicFile {
+ public:
+  CAtomicFile() = default;
+  ~CAtomicFile();
+  CAtomicFile(const CAtomicFile&) = delete;
+  CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+  // Each returns false on success; on failure `reason` says what went wrong.
+  [[nodiscard]] bool open(const std::string& diskPath, std::string& reason);
+  [[nodiscard]] bool write(const void* data, std::size_t size, std::string& reason);
+  [[nodiscard]] bool commit(std::string& reason);
+
+ private:
+  void discard();
+
+  int m_descriptor = -1;
+  std::string m_diskPath;
+  std::string m_temporaryPath;
+};
 
 // Reads the whole file. False on success (the convention of opening operations); true when it
 // cannot be opened or read.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/archive_index.h"
-#include "files/create_file.h"
+#include "files/atomic_file.h"
 #include "files/disk_path.h"
 #include "files/pack_file.h"
 
@@ -25,17 +25,24 @@ const char* fileCommandMessage(FileCommandResult result) {
 FileCommandResult copyGameFile(const std::string& source, const std::string& destination) {
   CVelmoraPackFile input;
   if (input.open(source)) return FileCommandResult::SourceMissing;
-  UniqueFile output;
-  if (createFileForWriting(destination, &output)) return FileCommandResult::DestinationNotCreated;
+  // The copy appears under its name only when complete, so a game never reads half a file.
+  // toDiskSeparators steps over Shift_JIS double-byte characters, so a trail byte 0x5C is never
+  // taken for a separator.
+  CAtomicFile output;
+  std::string reason;
+  if (output.open(toDiskSeparators(destination), reason)) {
+    return FileCommandResult::DestinationNotCreated;
+  }
   std::vector<char> block(kCopyBlockSize);
   std::int64_t left = input.size();
   while (left > 0) {
     const std::size_t wanted = left < std::int64_t(block.size()) ? std::size_t(left) : block.size();
     const std::size_t got = input.read(block.data(), wanted);
     if (got == 0) break;
-    std::fwrite(block.data(), 1, got, output.get());
+    if (output.write(block.data(), got, reason)) return FileCommandResult::DestinationNotCreated;
     left -= static_cast<std::int64_t>(got);
   }
+  if (output.commit(reason)) return FileCommandResult::DestinationNotCreated;
   return FileCommandResult::Done;
 }
 
