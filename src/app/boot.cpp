@@ -39,7 +39,7 @@ bool screenSaverEndsRun(const CDynamicVariables& store, const StringMap& argumen
   return true;
 }
 
-// The directory the program was started in, before step 4 leaves it for the game directory.
+// The directory the program was started in, before start-up leaves it for the game directory.
 std::string currentDirectory() {
   std::string buffer(4096, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -80,7 +80,7 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
   std::string executableDirectory = CFileName(executable, '/').directory();
   if (executableDirectory.empty()) executableDirectory = "/";
 
-  // Step 4. Game files are opened relative to the current directory, so it becomes the game
+  // Game files are opened relative to the current directory, so it becomes the game
   // directory; GameDataPath keeps it absolute for messages and save paths.
   const std::string gameDataPath =
       absolutePath(chooseGameDirectory(arguments, executableDirectory));
@@ -90,7 +90,7 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
   }
   store.setString("GameDataPath", gameDataPath);
 
-  // Step 5.
+  // The main pack archive: <executable>.pfs, root.pfs, or one appended to the executable.
   setPackPath(choosePackPath(gameDataPath, executable));
 
   // The file-layer switches need nothing more than the game directory and the pack path.
@@ -101,7 +101,7 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
     return whichGameFile(which->second, gameDataPath, stdout);
   }
 
-  // Steps 6 to 8.
+  // The configuration, the screen-saver switches and the save directory.
   loadConfiguration(store);
   if (screenSaverEndsRun(store, arguments)) return 0;
   resolveSaveDirectory(store);
@@ -112,10 +112,10 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
     return 0;
   }
 
-  // Steps 9 to 13 without a window: the engine runs on the virtual clock.
+  // The input state, the engine and the frame loop without a window, on the virtual clock.
   if (wantsHeadless(arguments)) return startHeadless(arguments, startDirectory);
 
-  // Steps 9 to 13 in a window.
+  // The same in a window.
   return startWindowed(arguments, startDirectory);
 }
 
@@ -124,18 +124,18 @@ int startUp(CDynamicVariables& store, const StringMap& arguments) {
 int runProcess(int argc, char** argv) {
   CDynamicVariables& store = settings();
 
-  // Step 2. The text algorithm is applied to the arguments joined back into one command line,
+  // The command-line reader is applied to the arguments joined back into one command line,
   // quoted where needed, so each argument the shell passed stays one value; on POSIX only "-"
   // starts a switch, so absolute paths stay values.
   const StringMap arguments = parseCommandLine(joinArguments(argc, argv), SwitchPrefix::DashOnly);
   store.setStringMap("ApplicationArguments", arguments);
 
-  // Step 3.
+  // The executable's path, from which the game directory and the pack archive are found.
   store.setString("ApplicationPath", executablePath(argc > 0 ? argv[0] : nullptr));
 
   const int exitCode = startUp(store, arguments);
 
-  // Step 14, as far as it exists yet.
+  // The settings store goes last; everything that read it is gone.
   CDynamicVariables::destroy();
   std::fflush(stdout);
   return exitCode;

@@ -34,8 +34,9 @@ std::string saveFolderName(const std::string& gameId, const std::string& gameDat
 
 CSaveDirectoryChoice chooseSaveDirectory(const CSaveDirectoryInputs& inputs);
 
-// Boot step 8: chooses the directory from the settings store and the environment, creates it
-// (a failure is not reported: saving reports it later) and stores SaveDataPath.
+// At start-up, after the configuration is read: chooses the directory from the settings store and
+// the environment, creates it (a failure is not reported: saving reports it later) and stores
+// SaveDataPath.
 void resolveSaveDirectory(CDynamicVariables& store);
 
 }  // namespace velmora

@@ -96,7 +96,7 @@ class CRendererHost : public IRendererHost {
   // Recomputes the screen layout and the bars for the renderer's size and hands the mouse
   // mapping to the input state.
   void updateLayout();
-  // Step 4 of the frame: the running transition's overlay over the front tree.
+  // The running transition's overlay over the front tree, drawn after the tree.
   void drawTransitionOverlay(const CMatrix2D& screenMatrix);
   void registerTags();
 

@@ -2,7 +2,7 @@
 //
 //   saveg.dat   global data: the read-text record and every "g." variable
 //   system.dat  system data: every "s." variable
-//   save files  the whole game state (written and read by a later part of the engine)
+//   save files  the whole game state, written by `save` and read by `load`
 //
 // How the engine uses it:
 //   - construct it with a function that returns the engine's current variable store (the store

@@ -24,7 +24,7 @@ const std::string* find(const StringMap& arguments, const char* key) {
   return found == arguments.end() ? nullptr : &found->second;
 }
 
-// The largest presenter edge accepted; it bounds the memory a later renderer allocates.
+// The largest presenter edge accepted; it bounds the memory the renderer allocates.
 constexpr std::uint64_t kMaxEdge = 16384;
 
 }  // namespace

@@ -17,10 +17,10 @@ struct SRunOptions {
   std::uint32_t frames = 0;
   std::string sessionPath;  // absolute, or empty
   std::uint32_t seed = kDefaultSeed;
-  // The presenter's size; 0 means the logical screen (a later renderer uses it).
+  // The presenter's size; 0 means the logical screen.
   int width = 0;
   int height = 0;
-  std::string audioOutPath;  // absolute, or empty (a later sound device uses it)
+  std::string audioOutPath;  // absolute, or empty; the WAV file the mix is written to
 };
 
 // Whether the command line asks for a headless run.
