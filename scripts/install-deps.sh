@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ clang pkg-config clang-format
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libssl-dev libpng-dev libjpeg62-turbo-dev
   # The window, its input and OpenGL; Xvfb, xauth and xdotool run the window tests without a

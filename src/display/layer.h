@@ -120,7 +120,6 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   bool m_draggable = false;
   CScriptBlock m_handlers[kLayerEventCount];
   bool m_enabled[kLayerEventCount] = {true, true, true, true, true, true};
-  bool m_hover = false;
   CMatrix2D m_inverseWorld;
 
   // The prepared picture and what it was made for.

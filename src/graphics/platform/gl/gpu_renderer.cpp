@@ -92,7 +92,9 @@ CGpuRenderer::CGpuRenderer(LayerFactory layerFactory) : m_layerFactory(std::move
 CGpuRenderer::~CGpuRenderer() {
   if (!m_device->alive) return;
   const CGlApi& gl = m_device->gl;
-  if (m_context) m_context->makeCurrent();
+  // A context that cannot be made current any more is being torn down with the window; the
+  // releases below then do nothing.
+  if (m_context) (void)m_context->makeCurrent();
   m_program.release(gl);
   if (m_vertexBuffer) gl.DeleteBuffers(1, &m_vertexBuffer);
   if (m_vertexArray) gl.DeleteVertexArrays(1, &m_vertexArray);
