@@ -17,7 +17,8 @@ class IDebugLinkHost {
   // Boot: a debug server on `port` (1024 to 49151) replaces the previous one; it starts to
   // listen at its first poll.
   virtual void startServer(std::int32_t port) = 0;
-  // The `debug` tag left debug mode 2: the process link to the debugger is made unless it exists.
+  // A `debug` tag ran and debug mode is 2: the process link to the debugger is made unless one
+  // exists.
   virtual void openProcessLink() = 0;
   // Once per frame. In debug mode 2 with a process link, `debugText` (the message output
   // collected since the last send) goes out as one message and is emptied, then the link is
