@@ -3,6 +3,9 @@
 // shared-memory mailbox to a debugger process that receives the message output of debug mode 2).
 // CNullDebugLinkHost stands in while no network subsystem is attached: no server listens, no
 // link exists, and the text collected in debug mode 2 is dropped every frame.
+//
+// The shell destroys its hosts before the engine, so the engine cannot say goodbye through this
+// interface: a host with a process link sends "EXIT" over it when it is destroyed.
 #pragma once
 
 #include <cstdint>

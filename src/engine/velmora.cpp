@@ -69,8 +69,6 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
 }
 
 CVelmora::~CVelmora() {
-  // The hosts are gone by now (the shell destroys them first), so the process link announces
-  // the end of the game itself when its host is destroyed.
   m_scripts.clear();
   m_labels.clear();
 }
