@@ -168,6 +168,16 @@ std::shared_ptr<CVelmoraLayer> CRendererHost::findFront(const std::string& path)
   return std::dynamic_pointer_cast<CVelmoraLayer>(m_root->find(path));
 }
 
+void CRendererHost::setLayerVisible(const std::string& id, bool visible) {
+  // A node's setter writes both of its versions, so the change shows now and survives the next
+  // commit. The node on screen and the one in the edited tree differ only when a script replaced
+  // the node since the last commit; both change then.
+  const std::shared_ptr<CVelmoraLayer> front = findFront(id);
+  const std::shared_ptr<CVelmoraLayer> back = findForEdit(id);
+  if (front) front->setVisible(visible);
+  if (back && back != front) back->setVisible(visible);
+}
+
 namespace {
 
 // name.left … name.visible of one node, in the units of the layer properties.

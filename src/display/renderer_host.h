@@ -66,6 +66,7 @@ class CRendererHost : public IRendererHost {
   std::int32_t screenHeight() const override { return m_logicalHeight; }
   bool softwareRenderer() const override { return m_software; }
   void onResize() override;
+  void setLayerVisible(const std::string& id, bool visible) override;
   bool writeLayerInfo(const std::string& id, bool map, const std::string& name,
                       CVelmoraVariables& variables) override;
 

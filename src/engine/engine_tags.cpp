@@ -53,7 +53,7 @@ void tagCallNative(CVelmora& engine, const CScriptBlock& block, bool /*replay*/)
 void tagDebug(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   if (block.has("mode")) engine.setDebugMode(CVelmora::paramInt(block, "mode"));
   if (block.has("level")) engine.setDebugLevel(CVelmora::paramInt(block, "level"));
-  // FIXME: debug mode 2 creates the process link "Velmora_Debug" once the link exists.
+  if (engine.debugMode() == 2) engine.debugLinkHost().openProcessLink();
 }
 
 void tagDebugPrint(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {

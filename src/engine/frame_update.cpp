@@ -23,15 +23,13 @@ void CVelmora::update(std::uint32_t frameMs) {
 
   // The layer input pass (the host skips it while a transition runs).
   if (m_rendererHost) m_rendererHost->inputPass();
-  // FIXME: the sound managers, the debug link and the debug server run here once those parts
-  // exist.
-
-  // Debug mode 2 collects messages for the process link, which sends and empties the text each
-  // frame. Until the link exists nothing would ever empty it, so it is dropped here.
-  if (m_debugMode == 2) m_debugText.clear();
+  m_soundHost->update();
+  // Debug mode 2 collects the message output for the process link.
+  m_debugLinkHost->poll(m_debugMode, m_debugText);
 
   m_eventOnce[0] = false;
   m_eventOnce[1] = false;
+  m_soundHost->syncVolumes();
   callLuaHook(m_onEnterFrame, "onEnterFrame");
 
   if (m_autoMode && roleTriggered(m_runModes.stopByClick ? kRoleAutoStopByClick : kRoleAutoStop)) {
@@ -81,18 +79,18 @@ CVelmora::EStep CVelmora::step() {
       return EStep::Leave;
     case kStateBacklog:
       if (roleTriggered(kRoleBacklogClose) ||
-          backlogAsksToClose(roleTriggered(kRoleBacklogBack), roleTriggered(kRoleBacklogForward)))
+          m_backlogHost->step(roleTriggered(kRoleBacklogBack), roleTriggered(kRoleBacklogForward)))
         closeBacklog();
       return EStep::Leave;
     case kStateVideo: {
-      if (!fullWindowVideoPlaying()) {
+      if (!m_videoHost->isPlaying()) {
         endTemporaryState();
         return EStep::Leave;
       }
-      const std::int32_t skip = videoSkipSetting();
+      const std::int32_t skip = m_videoHost->skipSetting();
       if ((skip == 1 && (roleTriggered(kRoleDecide) || isSkipping())) ||
           (skip == 2 && roleTriggered(kRoleRclickOpen))) {
-        stopVideo();
+        m_videoHost->stop();
         endTemporaryState();
         m_variables.setInt("s.clickskip", 1);
       }
@@ -100,9 +98,9 @@ CVelmora::EStep CVelmora::step() {
     }
     case kStateHttp:
       if (m_variables.getInt("s.http.cancel") != 0) {
-        cancelHttpRequest();
+        m_httpHost->cancelRequest();
         endTemporaryState();
-      } else if (httpRequestDone()) {
+      } else if (m_httpHost->pollRequest()) {
         endTemporaryState();
       }
       return EStep::Leave;
@@ -200,20 +198,16 @@ CVelmora::EStep CVelmora::stepWaiting() {
         ((m_runModes.hideAllowed && roleTriggered(kRoleHide)) || m_runModes.pendingHide)) {
       m_runModes.pendingHide = false;
       setState(kStateHidden);
-      hideMessageLayers();
+      m_textHost->hideMessageLayers();
       for (const std::string& layer : m_runModes.hideLayers) setLayerVisible(layer, false);
       hideGlyph();
       return EStep::Leave;
     }
 
-    if (!m_inRclick &&
-        ((backlogAllowed() && roleTriggered(kRoleBacklogOpen)) || m_runModes.pendingBacklog)) {
+    if (!m_inRclick && ((m_backlogHost->allowed() && roleTriggered(kRoleBacklogOpen)) ||
+                        m_runModes.pendingBacklog)) {
       m_runModes.pendingBacklog = false;
-      if (!backlogHasContent()) return EStep::Leave;
-      setState(kStateBacklog);
-      hideMessageLayers();
-      // FIXME: hide the backlog's layers, show the backlog and hide the auto-mode indicator
-      // once the backlog exists.
+      if (m_backlogHost->hasPages()) openBacklog();
       return EStep::Leave;
     }
 
@@ -231,14 +225,14 @@ CVelmora::EStep CVelmora::stepWaiting() {
 
   if (state == kStateClickWait) {
     if (roleTriggered(kRoleDecide) || isSkipping()) {
-      if (messageLayerInTransitionDone()) {
+      if (m_textHost->isInTransitionDone()) {
         setState(kStateRunning);
         return EStep::Continue;
       }
-      finishMessageLayerInTransitions();
+      m_textHost->finishInTransitions();
       m_variables.setInt("s.clickskip", 1);
     }
-    if (messageLayerInTransitionDone()) {
+    if (m_textHost->isInTransitionDone()) {
       showGlyph();
       if (m_autoMode && m_caret.deadline == 0)
         setDeadline(m_frameTime + m_variables.getInt("s.automodewait"));
@@ -251,8 +245,8 @@ CVelmora::EStep CVelmora::stepWaiting() {
     bool waitingForSound = false;
     if (m_autoMode) {
       for (const std::string& name : m_runModes.syncSe) {
-        const std::int32_t channel = soundChannelNumber(name);
-        if (channel >= 0 && soundChannelPlaying(channel)) waitingForSound = true;
+        const std::int32_t channel = m_soundHost->channelHandle(name);
+        if (channel >= 0 && m_soundHost->isPlaying(channel)) waitingForSound = true;
       }
     }
     if (!waitingForSound) {
@@ -263,13 +257,13 @@ CVelmora::EStep CVelmora::stepWaiting() {
 
   bool ended = false;
   if (m_caret.waitText)
-    ended = messageLayerInTransitionDone();
+    ended = m_textHost->isInTransitionDone();
   else if (m_caret.waitScenario2)
-    ended = messageLayerOutTransitionDone();
+    ended = m_textHost->isOutTransitionDone();
   else if (m_caret.waitSound)
-    ended = !soundChannelPlaying(m_caret.waitSoundChannel);
+    ended = !m_soundHost->isPlaying(m_caret.waitSoundChannel);
   else if (m_caret.waitVideo)
-    ended = !videoLayerPlaying(m_caret.waitVideoLayer);
+    ended = !m_videoHost->isLayerPlaying(m_caret.waitVideoLayer);
   if (ended) {
     setState(kStateRunning);
     return EStep::Continue;
@@ -279,22 +273,32 @@ CVelmora::EStep CVelmora::stepWaiting() {
 
 void CVelmora::endHidden() {
   endTemporaryState();
-  showMessageLayers();
+  m_textHost->showMessageLayers();
   for (const std::string& layer : m_runModes.hideLayers) setLayerVisible(layer, true);
+}
+
+void CVelmora::openBacklog() {
+  setState(kStateBacklog);
+  m_textHost->hideMessageLayers();
+  for (const std::string& layer : m_backlogHost->hiddenLayers()) setLayerVisible(layer, false);
+  // A backlog that cannot show its page after all ends the state it just entered.
+  if (m_backlogHost->open()) {
+    closeBacklog();
+    return;
+  }
+  setAutoModeIndicatorVisible(false);
 }
 
 void CVelmora::closeBacklog() {
   endTemporaryState();
-  showMessageLayers();
-  // FIXME: show the backlog-hidden layers and reset the backlog view once the backlog exists.
-  if (m_autoMode) {
-    auto indicator = m_runModes.autoModeLayer.find(m_currentMessageLayer);
-    if (indicator != m_runModes.autoModeLayer.end()) setLayerVisible(indicator->second, true);
-  }
+  m_textHost->showMessageLayers();
+  for (const std::string& layer : m_backlogHost->hiddenLayers()) setLayerVisible(layer, true);
+  if (m_autoMode) setAutoModeIndicatorVisible(true);
+  m_backlogHost->close();
 }
 
 void CVelmora::finishResetFade() {
-  // FIXME: the reset fade of `reset` is finished here as well once it exists.
+  // FIXME: `reset` does not fade, so only a transition is finished here.
   // Finishing the transition's tween ends the transition, and its completion already leaves
   // the skippable wait; the state is ended here only when that has not happened.
   if (m_rendererHost != nullptr) m_rendererHost->finishTransition();

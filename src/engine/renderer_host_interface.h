@@ -39,6 +39,10 @@ class IRendererHost {
   // transition captures the back tree again.
   virtual void onResize() = 0;
 
+  // Shows or hides the layer at a dotted id at once: both the version on screen and the one
+  // scripts edit change, so the next commit keeps it. An id that names no layer does nothing.
+  virtual void setLayerVisible(const std::string& id, bool visible) = 0;
+
   // get_layer_info: writes name.left … name.visible (and with `map` the children) into the
   // store; false when no layer has that id.
   virtual bool writeLayerInfo(const std::string& id, bool map, const std::string& name,

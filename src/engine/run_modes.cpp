@@ -124,8 +124,7 @@ void CVelmora::setAutoMode(bool on, bool force) {
   if (m_autoMode == on) return;
   if (on && !force && !m_runModes.autoModeAllowed) return;
   m_autoMode = on;
-  auto indicator = m_runModes.autoModeLayer.find(m_currentMessageLayer);
-  if (indicator != m_runModes.autoModeLayer.end()) setLayerVisible(indicator->second, on);
+  setAutoModeIndicatorVisible(on);
   m_variables.setInt("s.status.automode", on ? 1 : 0);
   if (!on && m_caret.state == kStateClickWait) m_caret.deadline = 0;
   fireHandler(m_handlers[on ? kHandlerAutoModeIn : kHandlerAutoModeOut]);
@@ -145,6 +144,11 @@ void CVelmora::setControlSkip(bool on, bool force) {
   m_controlSkip = on;
   m_variables.setInt("s.status.controlskip", on ? 1 : 0);
   fireHandler(m_handlers[on ? kHandlerControlSkipIn : kHandlerControlSkipOut]);
+}
+
+void CVelmora::setAutoModeIndicatorVisible(bool visible) {
+  auto indicator = m_runModes.autoModeLayer.find(m_textHost->currentLayerName());
+  if (indicator != m_runModes.autoModeLayer.end()) setLayerVisible(indicator->second, visible);
 }
 
 bool CVelmora::isSkipping() const {
@@ -206,15 +210,15 @@ bool CVelmora::windowButton(int code) {
       closeBacklog();
       break;
     case kStateVideo:
-      stopVideo();
+      m_videoHost->stop();
       endTemporaryState();
       break;
     case kStateHttp:
-      cancelHttpRequest();
+      m_httpHost->cancelRequest();
       endTemporaryState();
       break;
     case kStateDialog:
-      // FIXME: close the native dialog once it exists.
+      m_dialogHost->closeDialog();
       endTemporaryState();
       break;
     default:

@@ -43,12 +43,14 @@ bool CVelmora::loadScript(std::string& name) {
   CParsedScript script = parser.takeScript();
 
   // Lua sections run once, when their file is loaded; the tag itself does nothing when the
-  // script reaches it. FIXME: run the code in the Lua bridge once it exists and log its errors
-  // as "%s(%d): [Lua] %s".
+  // script reaches it, and the code is not kept.
   for (CScriptBlock& block : script.blocks) {
     if (block.name != "lua") continue;
     auto found = block.parameters.find("script");
-    if (found != block.parameters.end()) found->second.clear();
+    if (found == block.parameters.end()) continue;
+    if (m_luaHost->runChunk(found->second))
+      logMessage(1, "%s(%d): [Lua] %s", name.c_str(), block.line, m_luaHost->lastError().c_str());
+    found->second.clear();
   }
 
   m_scripts[name] = std::move(script.blocks);

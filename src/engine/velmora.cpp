@@ -6,6 +6,7 @@
 #include "base/dynamic_variables.h"
 #include "engine/file_tags.h"
 #include "engine/save_data.h"
+#include "engine/text_tags.h"
 #include "engine/var_tags.h"
 #include "engine/velmora_key_config.h"
 #include "input/input.h"
@@ -64,10 +65,10 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
   registerHandlerTags(m_tags);
   registerVarTags(m_tags);
   registerFileTags(m_tags);
+  registerTextTags(m_tags);
 }
 
 CVelmora::~CVelmora() {
-  // FIXME: send "EXIT" over the process link once the debug link exists.
   m_scripts.clear();
   m_labels.clear();
 }
@@ -106,9 +107,9 @@ bool CVelmora::boot() {
   m_debugMode = settings().getInt("ini.DebugMode");
   m_debugLevel = settings().getInt("ini.DebugLevel");
 
-  // FIXME: the message-layer members, the root layer and the sound managers are reset here
-  // once those parts exist.
-  m_currentMessageLayer.clear();
+  // FIXME: the root layer is not rebuilt here.
+  m_textHost->reset();
+  m_soundHost->reset();
   for (auto& record : m_handlers) record = CScriptBlock();
   m_keyHandlers.clear();
   m_repeatKeyHandlers.clear();
@@ -124,9 +125,11 @@ bool CVelmora::boot() {
 
   m_saveData->loadSystemData();
   setBootVariables();
+  m_soundHost->syncVolumes();
   m_saveData->clearRecords();
 
-  // FIXME: start the debug server when ini.DebugServer lies in 1024..49151, once it exists.
+  const std::int32_t debugPort = settings().getInt("ini.DebugServer");
+  if (debugPort > 1023 && debugPort < 0xC000) m_debugLinkHost->startServer(debugPort);
 
   if (loadScript(bootScript)) return true;
   m_caret = CCaret(bootScript, 0);

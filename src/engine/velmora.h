@@ -12,10 +12,10 @@
 //   run_modes.cpp        states, auto mode, skipping, read tracking, handler records
 //   run_mode_tags.cpp    wait, @, automode, skip, hide, rclick, exec and the other tags of a frame
 //   handler_tags.cpp     the set-handler and delete-handler tags
-//   presentation.cpp     the calls into text, layers, sound, video and Lua that later parts fill
+//   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
 //
-// The members follow the order in which the engine builds them; subsystems that arrive later are
-// marked by comments where their members go.
+// The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug
+// links, dialogs, video) are reached through one host interface each; see "Subsystem hosts".
 #pragma once
 
 #include <cstdarg>
@@ -30,8 +30,16 @@
 #include <vector>
 
 #include "base/number.h"
+#include "engine/backlog_host_interface.h"
+#include "engine/debug_link_host_interface.h"
+#include "engine/dialog_host_interface.h"
 #include "engine/engine_host.h"
+#include "engine/http_host_interface.h"
+#include "engine/lua_host_interface.h"
 #include "engine/renderer_host_interface.h"
+#include "engine/sound_host_interface.h"
+#include "engine/text_host_interface.h"
+#include "engine/video_host_interface.h"
 #include "files/serializer.h"
 #include "script/script_block.h"
 #include "tags/tag_table.h"
@@ -172,10 +180,43 @@ class CVelmora {
   CInput& input() { return m_input; }
   CVelmoraKeyConfig& keyConfig() { return *m_keyConfig; }
   IEngineHost& host() { return *m_host; }
-  // The drawing side (layers, tweens, transitions, the renderer). The shell attaches it after
-  // building the engine and before boot; without one (engine tests) nothing is drawn.
+
+  // --- Subsystem hosts ------------------------------------------------------------------------
+  // The shell attaches each host after building the engine and before boot, and detaches it
+  // (null) before destroying it. Without a drawing side (engine tests) nothing is drawn; every
+  // other kind of host falls back to a null host of the engine's own, which does what a game
+  // without that subsystem sees: text is always fully shown, nothing plays, no request is
+  // pending, no hook is called.
+
+  // The drawing side (layers, tweens, transitions, the renderer).
   void attachRendererHost(IRendererHost* rendererHost) { m_rendererHost = rendererHost; }
   IRendererHost* rendererHost() const { return m_rendererHost; }
+  void attachTextHost(ITextHost* textHost) { m_textHost = orNull(textHost, m_nullHosts.text); }
+  void attachBacklogHost(IBacklogHost* backlogHost) {
+    m_backlogHost = orNull(backlogHost, m_nullHosts.backlog);
+  }
+  void attachSoundHost(ISoundHost* soundHost) {
+    m_soundHost = orNull(soundHost, m_nullHosts.sound);
+  }
+  void attachLuaHost(ILuaHost* luaHost) { m_luaHost = orNull(luaHost, m_nullHosts.lua); }
+  void attachHttpHost(IHttpHost* httpHost) { m_httpHost = orNull(httpHost, m_nullHosts.http); }
+  void attachDebugLinkHost(IDebugLinkHost* debugLinkHost) {
+    m_debugLinkHost = orNull(debugLinkHost, m_nullHosts.debugLink);
+  }
+  void attachDialogHost(IDialogHost* dialogHost) {
+    m_dialogHost = orNull(dialogHost, m_nullHosts.dialog);
+  }
+  void attachVideoHost(IVideoHost* videoHost) {
+    m_videoHost = orNull(videoHost, m_nullHosts.video);
+  }
+  ITextHost& textHost() { return *m_textHost; }
+  IBacklogHost& backlogHost() { return *m_backlogHost; }
+  ISoundHost& soundHost() { return *m_soundHost; }
+  ILuaHost& luaHost() { return *m_luaHost; }
+  IHttpHost& httpHost() { return *m_httpHost; }
+  IDebugLinkHost& debugLinkHost() { return *m_debugLinkHost; }
+  IDialogHost& dialogHost() { return *m_dialogHost; }
+  IVideoHost& videoHost() { return *m_videoHost; }
 
   // --- Dispatch and messages -------------------------------------------------------------------
 
@@ -243,6 +284,8 @@ class CVelmora {
   // Sets the position's deadline to `time`. A deadline is "set" when non-zero, so a computed
   // time of exactly 0 is moved one millisecond earlier to keep the wait finite.
   void setDeadline(std::int64_t time);
+  // Runs `task` at the start of the next update, before anything else. A text field's enter
+  // handler releases the field this way, after the field's own code that called it has returned.
   void addPostFrameTask(std::function<void()> task) { m_postFrameTasks.push_back(std::move(task)); }
 
   // --- Event handlers -------------------------------------------------------------------------
@@ -255,8 +298,7 @@ class CVelmora {
   std::map<std::int32_t, CScriptBlock>& keyHandlers(bool repeat) {
     return repeat ? m_repeatKeyHandlers : m_keyHandlers;
   }
-  // Sound-finish records by sound-effect channel name ("" for the music player), kept until
-  // the sound players take them over.
+  // Sound-finish records by sound-effect channel name ("" for the music player).
   std::map<std::string, CScriptBlock>& soundFinishHandlers() { return m_soundFinishHandlers; }
 
   // --- Run modes ------------------------------------------------------------------------------
@@ -274,38 +316,29 @@ class CVelmora {
   std::int32_t autosaveSetting() const { return m_autosave; }
   void setAutosaveSetting(std::int32_t value) { m_autosave = value; }
 
-  // --- Calls into later subsystems --------------------------------------------------------------
-  // The text, layer, sound, video, HTTP and Lua parts complete these; until then they do what a
-  // game without those parts would see (text is always fully shown, nothing plays).
+  // --- Calls on the hosts ----------------------------------------------------------------------
+  // What the tags and the frame update ask of the hosts, with what the engine adds: the skip
+  // state, the wait record, a missing drawing side, the message output.
 
-  // The current message layer starts showing its new characters (the "in" transitions, none
-  // while skipping unless `evenWhileSkipping`).
+  // The current message layer starts showing its new characters: with its "in" transitions, or
+  // at once while skipping unless `evenWhileSkipping`.
   void revealNewText(bool evenWhileSkipping = false);
+  // The click-wait glyph; a click wait made by `wait` with `input` 1 shows none, and hiding the
+  // glyph ends that condition.
   void showGlyph();
   void hideGlyph();
-  bool messageLayerInTransitionDone();
-  bool messageLayerOutTransitionDone();
-  void finishMessageLayerInTransitions();
-  std::string currentMessageLayerName() const { return m_currentMessageLayer; }
-  void hideMessageLayers();
-  void showMessageLayers();
+  std::string currentMessageLayerName() const { return m_textHost->currentLayerName(); }
+  // Shows or hides a layer of the layer tree (nothing without a drawing side).
   void setLayerVisible(const std::string& layerName, bool visible);
-  // Channel number of a sound-effect channel name, -1 when unknown.
-  std::int32_t soundChannelNumber(const std::string& name);
-  bool soundChannelPlaying(std::int32_t channel);
-  bool videoLayerPlaying(const std::string& layerName);
-  bool backlogAllowed();
-  bool backlogHasContent();
-  // The backlog layer, told whether the scroll roles triggered, asks to close.
-  bool backlogAsksToClose(bool scrollBack, bool scrollForward);
-  bool fullWindowVideoPlaying();
-  // The skip setting of the playing video: 0 none, 1 decide role or skipping, 2 role 1.
-  std::int32_t videoSkipSetting();
-  void stopVideo();
-  bool httpRequestDone();
-  void cancelHttpRequest();
-  // The Lua hook points; empty names do nothing. True when the tag filter took the block.
+  // Channel handle of a sound-effect channel name, -1 when unknown.
+  std::int32_t soundChannelNumber(const std::string& name) {
+    return m_soundHost->channelHandle(name);
+  }
+  // The Lua hook points. True when the tag filter took the block; a failing filter is reported
+  // and the block runs.
   bool luaTagFilter(const CScriptBlock& block);
+  // Calls the function a hook names (nothing for an empty name); a failing function is reported
+  // with the hook's name and its hook is cleared.
   void callLuaHook(std::string& functionName, const char* hookName);
 
  private:
@@ -317,7 +350,6 @@ class CVelmora {
   // What the frame loop does after one step.
   enum class EStep { Continue, Leave, Return };
 
-  void setDefaultKeys();
   void setBootVariables();
   void logParserMessages(const std::string& file, const std::vector<std::string>& messages);
   void traceBlock(const CScriptBlock& written, const CScriptBlock& expanded);
@@ -328,9 +360,12 @@ class CVelmora {
   EStep afterTag() const;
   // The waiting states 1, 3 and 4.
   EStep stepWaiting();
-  // Ending the temporary states the way their own keys end them.
+  // Entering and ending the temporary states the way their own keys do.
+  void openBacklog();
   void endHidden();
   void closeBacklog();
+  // The auto-mode indicator layer of the current message layer, if it has one.
+  void setAutoModeIndicatorVisible(bool visible);
   void finishResetFade();
   void reloadScriptsForDebugging();
   // Applies read tracking to the block about to run; true when a handler moved the position.
@@ -341,9 +376,35 @@ class CVelmora {
   bool fireAndMoved(const CScriptBlock& record);
   void saveAutosave(bool withBacklog);
 
-  // 1. Renderer host: owned by the shell, attached before boot.
+  // The null hosts stand in for every subsystem the shell has not attached.
+  struct SNullHosts {
+    CNullTextHost text;
+    CNullBacklogHost backlog;
+    CNullSoundHost sound;
+    CNullLuaHost lua;
+    CNullHttpHost http;
+    CNullDebugLinkHost debugLink;
+    CNullDialogHost dialog;
+    CNullVideoHost video;
+  };
+  template <typename Host, typename NullHost>
+  static Host* orNull(Host* host, NullHost& nullHost) {
+    return host != nullptr ? host : &nullHost;
+  }
+
+  // The subsystem hosts; all but the null ones are owned by the shell.
+  SNullHosts m_nullHosts;
   IRendererHost* m_rendererHost = nullptr;
-  // 2. Once-per-frame event flags and run-mode flags.
+  ITextHost* m_textHost = &m_nullHosts.text;
+  IBacklogHost* m_backlogHost = &m_nullHosts.backlog;
+  ISoundHost* m_soundHost = &m_nullHosts.sound;
+  ILuaHost* m_luaHost = &m_nullHosts.lua;
+  IHttpHost* m_httpHost = &m_nullHosts.http;
+  IDebugLinkHost* m_debugLinkHost = &m_nullHosts.debugLink;
+  IDialogHost* m_dialogHost = &m_nullHosts.dialog;
+  IVideoHost* m_videoHost = &m_nullHosts.video;
+  // Once-per-frame event flags and the run-mode flags; the already-read status is mirrored in
+  // s.status.alreadyread.
   bool m_eventOnce[2] = {false, false};
   SRunModes m_runModes;
   bool m_autoMode = false;
@@ -352,58 +413,44 @@ class CVelmora {
   bool m_alreadyReadStatus = false;
   bool m_inRclick = false;
   std::int32_t m_rclickDepth = 0;
-  // 3. The tag table.
   CTagTable m_tags;
-  // 4. The process-wide input state.
+  // The process-wide input state and the key roles read from it.
   CInput& m_input;
-  // 5. The key configuration.
   std::unique_ptr<CVelmoraKeyConfig> m_keyConfig;
-  // 6. The native text field rectangle (a later issue).
-  // 7. The variable store.
   CVelmoraVariables m_variables;
-  // 8. The backlog (a later issue).
-  // 9. The save data.
   std::unique_ptr<CSaveData> m_saveData;
-  // 10. Frame time and post-frame tasks.
   std::int64_t m_frameTime = 0;
   std::vector<std::function<void()>> m_postFrameTasks;
-  // 11. Random numbers.
   std::mt19937 m_random;
-  // 12. Character set of scripts.
+  // Character set of scripts.
   int m_charset = 0;
-  // 13. Loaded scripts, label tables and macro files (the read-text record is in the save data).
+  // Loaded scripts, label tables and macro files (the read-text record is in the save data).
   std::map<std::string, std::vector<CScriptBlock>> m_scripts;
   std::map<std::string, std::map<std::string, std::int32_t>> m_labels;
   std::vector<std::string> m_macroFiles;
-  // 14. Read tracking: the already-read status mirrored in s.status.alreadyread.
-  // 15. Script position and call stack.
+  // Script position and call stack.
   CCaret m_caret;
   std::vector<CCaret> m_callStack;
   std::int32_t m_currentLine = 0;
-  // 16. Right-click settings live in the run modes; the autosave setting.
+  // The right-click settings live in the run modes.
   std::int32_t m_autosave = 0;
-  // 17. Message output.
+  // Message output.
   int m_debugMode = 0;
   int m_debugLevel = 0;
   std::string m_debugText;
   std::int32_t m_runToLine = 0;
   bool m_reportedRunaway = false;
-  // 18. Message-layer members (a later issue); the current layer's name.
-  std::string m_currentMessageLayer;
-  // 19. Root layer (a later issue).
-  // 20. The stored handler records.
+  // The stored handler records.
   CScriptBlock m_handlers[kHandlerSlotCount];
   std::map<std::int32_t, CScriptBlock> m_keyHandlers;
   std::map<std::int32_t, CScriptBlock> m_repeatKeyHandlers;
   std::map<std::string, CScriptBlock> m_soundFinishHandlers;
   std::deque<CScriptBlock> m_deferredHandlers;
   std::int32_t m_screenDirection = 0;
-  // 21. Sound loaders and managers (a later issue).
-  // 22. Lua hook names.
+  // Lua hook names.
   std::string m_onEnterFrame;
   std::string m_onClickWaitIn;
   std::string m_onClickWaitOut;
-  // 23., 24. Dialog, Lua bridge, HTTP, debug server and process link (later issues).
 
   // The seam to the window and the shell.
   std::unique_ptr<IEngineHost> m_ownedHost;

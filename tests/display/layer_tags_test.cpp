@@ -279,6 +279,31 @@ TEST_F(LayerTags, ScreenSizeWithoutAHostComesFromTheSettings) {
   EXPECT_EQ(engine->variables().find("i.left"), nullptr);
 }
 
+// What hiding the message windows and the auto-mode indicator use: the change shows at once and
+// survives the next commit, also for a node edited or replaced since the last one.
+TEST_F(LayerTags, SetLayerVisibleChangesTheScreenAndTheEditedScene) {
+  bootWithHost();
+  run("lyc", {{"id", "edited"}, {"width", "2"}, {"height", "2"}, {"color", "ff0000"}});
+  run("lyc", {{"id", "replaced"}, {"width", "2"}, {"height", "2"}, {"color", "ff0000"}});
+  m_host->root().commit();
+  run("lyprop", {{"id", "edited"}, {"left", "1"}});
+  run("lyc", {{"id", "replaced"}, {"width", "3"}, {"height", "3"}, {"color", "00ff00"}});
+  ASSERT_NE(m_host->findFront("replaced"), back("replaced"));
+
+  for (const char* id : {"edited", "replaced", "nobody"}) m_host->setLayerVisible(id, false);
+  for (const char* id : {"edited", "replaced"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(m_host->findFront(id)->getVisible());
+    EXPECT_FALSE(back(id)->getBackObject()->getVisible());
+  }
+  m_host->root().commit();
+  EXPECT_FALSE(m_host->findFront("edited")->getVisible());
+  EXPECT_FALSE(m_host->findFront("replaced")->getVisible());
+  m_host->setLayerVisible("edited", true);
+  EXPECT_TRUE(m_host->findFront("edited")->getVisible());
+  EXPECT_EQ(takeConsole(), "");
+}
+
 TEST(LayerTagColours, HexadecimalColoursReadTheirLeadingDigits) {
   EXPECT_EQ(parseHexColor("ff0000"), 0xff0000u);
   EXPECT_EQ(parseHexColor("80FF00aa"), 0x80ff00aau);

@@ -1,0 +1,62 @@
+// ITextHost: what the engine asks of its message layers. The text subsystem (message layers,
+// fonts, the message tags) builds on the engine, so the engine knows it only through this
+// interface. CNullTextHost stands in while no text subsystem is attached: no message layer exists,
+// so text is always fully shown and nothing appears on screen.
+#pragma once
+
+#include <string>
+
+#include "script/script_block.h"
+
+namespace velmora {
+
+class ITextHost {
+ public:
+  virtual ~ITextHost() = default;
+
+  // Boot: every message layer is removed, the font and glyph settings go back to their start
+  // values, and the layers "backlog" and "" are made (the empty name ends up current).
+  virtual void reset() = 0;
+  // The name of the current message layer (the empty name for the start layer).
+  virtual std::string currentLayerName() const = 0;
+
+  // A text run of the script (the `print` tag, parameter `data`), laid out in the current
+  // message layer. `replay` is the dispatcher's replay flag: a replayed run is not recorded again.
+  virtual void print(const CScriptBlock& block, bool replay) = 0;
+
+  // A wait begins: the current layer starts showing the characters added since the last reveal,
+  // with its "in" transition list, or all at once when `withTransitions` is false (skipping).
+  virtual void revealNewText(bool withTransitions) = 0;
+  // True when the current layer has finished showing its text (every "in" transition is done).
+  virtual bool isInTransitionDone() = 0;
+  // True when every "out" transition of the current layer is done.
+  virtual bool isOutTransitionDone() = 0;
+  // Shows the rest of the current layer's text at once.
+  virtual void finishInTransitions() = 0;
+
+  // The click-wait glyph of the current layer (the page glyph when the next tag is `rp`).
+  virtual void showGlyph() = 0;
+  virtual void hideGlyph() = 0;
+
+  // The hidden state: the current layer runs its "hide" transitions, or its "show" transitions
+  // when the hidden state ends.
+  virtual void hideMessageLayers() = 0;
+  virtual void showMessageLayers() = 0;
+};
+
+class CNullTextHost final : public ITextHost {
+ public:
+  void reset() override {}
+  std::string currentLayerName() const override { return std::string(); }
+  void print(const CScriptBlock& /*block*/, bool /*replay*/) override {}
+  void revealNewText(bool /*withTransitions*/) override {}
+  bool isInTransitionDone() override { return true; }
+  bool isOutTransitionDone() override { return true; }
+  void finishInTransitions() override {}
+  void showGlyph() override {}
+  void hideGlyph() override {}
+  void hideMessageLayers() override {}
+  void showMessageLayers() override {}
+};
+
+}  // namespace velmora
