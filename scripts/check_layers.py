@@ -5,7 +5,8 @@ Every `#include "dir/file.h"` of a file under src/ is an edge from the file's li
 included file's library (the longest library path of layers.txt that contains it). An edge is
 allowed when it stays inside one library or goes to a library the first one builds on, directly
 or through others. SDL and OpenGL window headers may only be included by the shell (src/app) and
-by platform folders named sdl. Prints every offending line and exits 1 when there is one.
+by platform folders named sdl; processes and libraries are started and loaded only there and in
+platform/posix. Prints every offending line and exits 1 when there is one.
 """
 import pathlib
 import re
@@ -14,6 +15,9 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Window-system headers: only the shell and SDL platform folders talk to the window system.
 WINDOW_HEADER = re.compile(r'^(SDL2?/|SDL[_.]|SDL$|GL/glx|X11/)')
+# Starting programs and loading libraries: only through the host services (platform/posix) or
+# in the shell.
+PROCESS_HEADER = re.compile(r'^(dlfcn|spawn|sys/wait)\.h$')
 
 
 def read_layers(path):
@@ -53,6 +57,10 @@ def library_of(relative, layers):
     return best
 
 
+def may_start_processes(relative):
+    return relative.split('/')[0] == 'app' or relative.startswith('platform/posix/')
+
+
 def may_include_window_headers(relative):
     parts = relative.split('/')
     return parts[0] == 'app' or ('platform' in parts and 'sdl' in parts)
@@ -81,6 +89,8 @@ def main():
             if kind == '<':
                 if WINDOW_HEADER.match(header) and not may_include_window_headers(relative):
                     problems.append(f'{where}: <{header}> outside the shell and SDL platform folders')
+                if PROCESS_HEADER.match(header) and not may_start_processes(relative):
+                    problems.append(f'{where}: <{header}> outside the shell and platform/posix')
                 continue
             if not (src / header).is_file():
                 continue  # generated headers and headers beside the file

@@ -14,7 +14,7 @@ mkdir -p "$scratch/src/low" "$scratch/src/high" "$scratch/src/app/platform/sdl" 
 printf 'low :\nhigh : low\napp : high\n' >"$scratch/layers.txt"
 printf '#pragma once\n' >"$scratch/src/low/low.h"
 printf '#pragma once\n#include "low/low.h"\n' >"$scratch/src/high/high.h"
-printf '#include "high/high.h"\n#include <SDL.h>\n' >"$scratch/src/low/low.cpp"
+printf '#include "high/high.h"\n#include <SDL.h>\n#include <dlfcn.h>\n' >"$scratch/src/low/low.cpp"
 printf '#include <SDL.h>\n#include "high/high.h"\n' >"$scratch/src/app/platform/sdl/window.cpp"
 printf '\n' >"$scratch/src/stray/stray.cpp"
 output=$(python3 "$checker" "$scratch")
@@ -24,8 +24,9 @@ if [ $? -ne 1 ]; then
 fi
 expected='src/low/low.cpp:1: low includes "high/high.h" of high, which low does not build on
 src/low/low.cpp:2: <SDL.h> outside the shell and SDL platform folders
+src/low/low.cpp:3: <dlfcn.h> outside the shell and platform/posix
 src/stray/stray.cpp: in no library of layers.txt
-3 include(s) break the layering of layers.txt'
+4 include(s) break the layering of layers.txt'
 if [ "$output" != "$expected" ]; then
   echo "FAIL: the checker reported"
   echo "$output"
