@@ -3,9 +3,9 @@
 # once, by crossfade, and by a rule with and without a soft edge; takess and savess) is run
 # headless twice, at the logical size and in a larger letterboxed window (-size). The session's
 # shots and the files savess writes are compared pixel by pixel with expected/, and the script
-# messages with expected/log.txt. With python3, every pixel of the crossfade and rule shots is
-# also recomputed from the blending formulas (check_formulas.py), and chosen pixels of the other
-# pictures are read (../lib/png_pixels.py).
+# messages with expected/log.txt. Every pixel of the crossfade and rule shots is also recomputed
+# from the blending formulas (check_formulas.py, python3), and chosen pixels of the other
+# pictures are read (check_pixel).
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
 # game/rule.png is made by make_rule.py.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
@@ -37,15 +37,6 @@ check_picture() {
   fi
 }
 
-# check_pixel FILE X Y RRGGBB: a value worked out from the formulas, not taken from a golden.
-check_pixel() {
-  command -v python3 >/dev/null || return 0
-  local got
-  got=$(python3 "$suite/../lib/png_pixels.py" at "$scratch/$1" "$2" "$3")
-  checks=$((checks + 1))
-  [ "$got" = "$4" ] || fail "$1 at $2,$3 is $got, expected $4"
-}
-
 run plain session.txt
 run size session-size.txt -size 128x72
 
@@ -72,10 +63,8 @@ grep -q '^f.clickskip=1$' "$scratch/out/vars.txt" || fail "the click did not set
 checks=$((checks + 1))
 grep -q '^f.done=1$' "$scratch/out/vars.txt" || fail "the script did not reach its end"
 
-if command -v python3 >/dev/null; then
-  checks=$((checks + 1))
-  python3 "$suite/check_formulas.py" "$scratch/out" || fail "shots differ from the formulas"
-fi
+checks=$((checks + 1))
+python3 "$suite/check_formulas.py" "$scratch/out" || fail "shots differ from the formulas"
 # The slow crossfade ended by the click shows the white scene with its black band at once.
 check_pixel out/skipped-32.png 0 0 000000
 check_pixel out/skipped-32.png 30 0 ffffff
