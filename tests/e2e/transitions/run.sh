@@ -7,7 +7,8 @@
 # from the blending formulas (check_formulas.py, python3), and chosen pixels of the other
 # pictures are read (check_pixel).
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-# game/rule.png is made by make_rule.py.
+# game/rule.png is made by make_rule.py. letterbox/ is a second game for the saved screenshot of
+# a letterboxed window.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
 # run NAME SESSION [SWITCHES...]: runs a fresh copy of the game from the scratch directory, so
@@ -52,6 +53,17 @@ checks=$((checks + 1))
 [ ! -e "$scratch/plain/save/early.png" ] || fail "savess wrote a file without a capture"
 checks=$((checks + 1))
 [ ! -e "$scratch/plain/save/bad.png" ] || fail "savess wrote a file of width 0"
+
+# In a 64 x 64 window the 64 x 48 screen has bars of 8 rows above and below. The saved
+# screenshot leaves them out: its first row is the white top line with 1/256 of the bar above
+# it (the walk starts just before the picture), not the black second row.
+cp -R "$suite/letterbox" "$scratch/letterbox"
+checks=$((checks + 1))
+(cd "$scratch" && "$velmora" -game "$scratch/letterbox" -headless -frames 8 -size 64x64 \
+  >letterbox.log 2>&1) || fail "letterbox: exit code $?"
+check_pixel letterbox/save/lb.png 0 0 fefefe
+check_pixel letterbox/save/lb.png 63 0 fefefe
+check_pixel letterbox/save/lb.png 0 1 000000
 
 compare "$scratch/plain.log" log.txt
 if ! updating_goldens; then
