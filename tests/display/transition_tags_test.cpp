@@ -254,6 +254,24 @@ TEST_F(TransitionTagTest, RuleThresholdAndMaskByFrame) {
   EXPECT_EQ(0x0000FFu, screen(63, 0));
 }
 
+TEST_F(TransitionTagTest, TheWidestSoftEdgeStillRunsFromOldToNew) {
+  // vague 2147483647 would end the threshold's tween at 255 + vague, past the int32 range; the
+  // edge is cut to 2^31 - 256, and the wipe still starts on the old scene and ends on the new.
+  writePicture("rule.png", kWidth, kHeight, Gray8, 0);
+  start(std::string(kRedThenBlue) +
+        "[trans type=2 rule=rule vague=2147483647 time=200 input=0]\n[var name=f.after data=1]\n");
+  drawnFrame();
+  drawnFrame();
+  const CTransition& transition = display->transition();
+  ASSERT_EQ(CTransition::kRule, transition.type());
+  EXPECT_EQ(-2147483392, transition.threshold());
+  EXPECT_EQ(0xFF0000u, screen(0, 0));
+  while (frameNumber < 15) drawnFrame();
+  EXPECT_EQ(CTransition::kNone, transition.type());
+  EXPECT_EQ("1", var("f.after"));
+  EXPECT_EQ(0x0000FFu, screen(0, 0));
+}
+
 TEST_F(TransitionTagTest, RuleFailuresStartNothing) {
   writePicture("colour.png", 4, 4, Rgb32, 0x808080);
   start(
