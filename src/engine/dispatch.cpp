@@ -98,6 +98,9 @@ void CVelmora::traceBlock(const CScriptBlock& written, const CScriptBlock& expan
 }
 
 bool CVelmora::callMacro(const CScriptBlock& block) {
+  // A full call stack is reported once and the tag is skipped, instead of trying (and
+  // reporting) every macro file.
+  if (m_callStack.size() >= kMaxCallDepth && !m_macroFiles.empty()) return callStackFull();
   // A copy: the macro may add or remove macro files while it runs.
   const std::vector<std::string> files = m_macroFiles;
   for (const std::string& file : files) {

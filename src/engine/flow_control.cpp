@@ -61,7 +61,15 @@ bool CVelmora::jump(const std::string& file, const std::string& label) {
   return false;
 }
 
+bool CVelmora::callStackFull() {
+  if (m_callStack.size() < kMaxCallDepth) return false;
+  logMessage(1, "%s(%d): 呼び出しの入れ子が上限(%d段)を超えたため、呼び出しを中止しました。",
+             m_caret.file.c_str(), m_currentLine, static_cast<int>(kMaxCallDepth));
+  return true;
+}
+
 bool CVelmora::call(const std::string& file, const std::string& label) {
+  if (callStackFull()) return true;
   m_callStack.push_back(m_caret);
   if (jump(file, label)) {
     m_callStack.pop_back();

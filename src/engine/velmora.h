@@ -146,6 +146,10 @@ class CVelmora {
   // A script that never waits gives the frame back after this many blocks and goes on in the
   // next frame, so no script can hang the window.
   static constexpr int kMaxStepsPerFrame = 100000;
+  // The deepest the call stack (calls, macros, handler tags) may grow. A macro that calls
+  // itself without waiting would otherwise take memory without bound; a call beyond this is
+  // reported and fails like a call to a missing label.
+  static constexpr std::size_t kMaxCallDepth = 10000;
 
   // Builds every member and registers the tags of every subsystem. `host` is the seam to the
   // window, the shell and the clock; null means a headless host that does nothing.
@@ -221,6 +225,7 @@ class CVelmora {
   // On success (false) `name` holds the name the script is stored under.
   bool loadScript(std::string& name);
   bool jump(const std::string& file, const std::string& label);
+  // True when the place is missing or the call stack is full (reported at level 1).
   bool call(const std::string& file, const std::string& label);
   // True when the call stack is empty.
   bool returnFromCall();
@@ -322,6 +327,8 @@ class CVelmora {
   void logParserMessages(const std::string& file, const std::vector<std::string>& messages);
   void traceBlock(const CScriptBlock& written, const CScriptBlock& expanded);
   bool callMacro(const CScriptBlock& block);
+  // True, after reporting it, when the call stack cannot take another entry.
+  bool callStackFull();
   // One pass of the frame loop, dispatched on the state.
   EStep step();
   EStep stepRunning();

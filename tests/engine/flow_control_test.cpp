@@ -117,6 +117,37 @@ TEST_F(FlowTest, ACircularScriptYieldsEachFrameAndIsReportedOnce) {
             "main.iet(2): 1フレームの実行数が上限を超えたため、次のフレームで続行します。\n");
 }
 
+TEST_F(FlowTest, SelfCallsStopAtTheCallDepthLimitAndUnwind) {
+  // A macro and a label that call themselves without waiting: the call past the limit is
+  // reported once, fails like a missing label, and every level then returns.
+  const std::string full = std::string(2 * CVelmora::kMaxCallDepth, ' ') +
+                           "macro.iet(2): 呼び出しの入れ子が上限(10000段)を超えたため、"
+                           "呼び出しを中止しました。\n";
+  struct Case {
+    const char* name;
+    const char* macros;
+    const char* main;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"macro", "*rec\n[rec]\n[return]\n", "[rec]\n[var name=f.done data=1]\n", full},
+      {"call", "*rec\n[call file=macro.iet label=rec]\n[return]\n",
+       "[call file=macro.iet label=rec]\n[var name=f.done data=1]\n",
+       full + std::string(2 * CVelmora::kMaxCallDepth, ' ') +
+           "macro.iet(2): [call file=\"macro.iet\" label=\"rec\"] "
+           "指定された場所は見つかりません。\n"},
+  };
+  for (const Case& c : cases) {
+    write("macro.iet", c.macros);
+    boot(c.main);
+    frame();
+    EXPECT_EQ(takeConsole(), c.messages) << c.name;
+    EXPECT_EQ(engine->variables().getString("f.done"), "1") << c.name;
+    EXPECT_TRUE(engine->callStack().empty()) << c.name;
+    EXPECT_EQ(engine->variables().localFrameCount(), 0u) << c.name;
+  }
+}
+
 TEST_F(FlowTest, ExitFinishesAndStopWaitsForAHandler) {
   boot("[stop]\n[debugprint data=after]\n");
   frames(3);
