@@ -151,13 +151,13 @@ void registerFlowTags(CTagTable& tags) {
 
   tags.add("macroadd", [](CVelmora& engine, const CScriptBlock& block, bool) {
     const std::string file = block.get("file");
-    auto& files = engine.m_macroFiles;
-    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    if (engine.m_macroFileSet.insert(file).second) engine.m_macroFiles.push_back(file);
   });
   tags.add("macrodel", [](CVelmora& engine, const CScriptBlock& block, bool) {
+    const std::string file = block.get("file");
+    if (engine.m_macroFileSet.erase(file) == 0) return;
     auto& files = engine.m_macroFiles;
-    auto found = std::find(files.begin(), files.end(), block.get("file"));
-    if (found != files.end()) files.erase(found);
+    files.erase(std::find(files.begin(), files.end(), file));
   });
 
   tags.add("debugreload",

@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/number.h"
@@ -233,7 +234,9 @@ class CVelmora {
   const std::vector<CScriptBlock>* scriptBlocks(const std::string& file) const;
   // Deletes every loaded script, then reloads the files of the call stack and the position.
   void reloadScripts();
-  std::vector<std::string>& macroFiles() { return m_macroFiles; }
+  // Forgets which script files were found missing, so the next load looks for them again.
+  void forgetMissingScripts() { m_missingScripts.clear(); }
+  const std::vector<std::string>& macroFiles() const { return m_macroFiles; }
   CCaret& caret() { return m_caret; }
   const CCaret& caret() const { return m_caret; }
   std::vector<CCaret>& callStack() { return m_callStack; }
@@ -381,7 +384,13 @@ class CVelmora {
   // 13. Loaded scripts, label tables and macro files (the read-text record is in the save data).
   std::map<std::string, std::vector<CScriptBlock>> m_scripts;
   std::map<std::string, std::map<std::string, std::int32_t>> m_labels;
+  // Names that could not be loaded. A macro is looked for in every macro file, and a text line
+  // or unknown tag under many missing macro files would otherwise search the disk for each of
+  // them again every time.
+  std::unordered_set<std::string> m_missingScripts;
   std::vector<std::string> m_macroFiles;
+  // The same names, so that macroadd finds a name already in the list without walking it.
+  std::unordered_set<std::string> m_macroFileSet;
   // 14. Read tracking: the already-read status mirrored in s.status.alreadyread.
   // 15. Script position and call stack.
   CCaret m_caret;

@@ -45,6 +45,20 @@ TEST_F(FlowTest, MissingPlacesAreReportedAndTheScriptGoesOn) {
   EXPECT_TRUE(engine->callStack().empty());
 }
 
+TEST_F(FlowTest, AMissingScriptIsLookedForAgainOnlyAfterAFileCommand) {
+  // Unknown tags look for a macro in every macro file; a file found missing is remembered, so
+  // the disk is not searched for it again at every tag, until a file command may have made it.
+  boot("[macroadd file=late.iet]\n[late]\n[stop]\n[late]\n[file command=clear_cache]\n[late]\n");
+  frame();
+  EXPECT_EQ(takeConsole(), "main.iet(2): [late] 未知のタグ、または未定義のマクロです。\n");
+  write("late.iet", "*late\n[debugprint data=found]\n[return]\n");
+  engine->setState(kStateRunning);
+  frame();
+  EXPECT_EQ(takeConsole(),
+            "main.iet(4): [late] 未知のタグ、または未定義のマクロです。\n"
+            "  late.iet(2): debugprint found\n");
+}
+
 TEST_F(FlowTest, CallReturnsAfterTheCallWithLocalFrames) {
   write("sub.iet", "*go\n[debugprint data=in]\n[return]\n");
   boot("[call file=sub.iet label=go]\n[debugprint data=back]\n[return]\n[debugprint data=never]\n");
