@@ -92,7 +92,7 @@ bool CSaveData::applyGlobalData(const CMemory& block) {
   if (!readOptional(serializer, kFieldReadTextRecord, readText, hasReadText)) return false;
   if (!readOptional(serializer, kFieldGlobalVariables, globals, hasGlobals)) return false;
   if (hasReadText) m_readText = std::move(readText);
-  if (hasGlobals) m_variables().loadScope(serializer, kFieldGlobalVariables);
+  if (hasGlobals) m_variables().loadTexts(globals);
   return true;
 }
 
@@ -102,7 +102,7 @@ bool CSaveData::applySystemData(const CMemory& block) {
   std::map<std::string, std::string> system;
   bool hasSystem = false;
   if (!readOptional(serializer, kFieldSystemVariables, system, hasSystem)) return false;
-  if (hasSystem) m_variables().loadScope(serializer, kFieldSystemVariables);
+  if (hasSystem) m_variables().loadTexts(system);
   return true;
 }
 

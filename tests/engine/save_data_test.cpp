@@ -196,6 +196,9 @@ TEST(SaveData, GlobalAndSystemDataSurviveARestart) {
   EXPECT_TRUE(engine.saveData.isRead("sub\\b.iet", 41));
   EXPECT_FALSE(engine.saveData.isRead("main.iet", 1));
   EXPECT_FALSE(engine.saveData.isRead("other.iet", 0));
+  // What was read is what saveg.dat holds: the next unforced save (every click wait) does not
+  // write all of it back again.
+  EXPECT_FALSE(engine.variables->globalDirty());
 }
 
 TEST(SaveData, UnforcedSaveWritesOnlyAfterAGlobalVariableChanged) {
