@@ -27,8 +27,12 @@ void CSaveData::saveSystem(bool force) {
 }
 
 void CSaveData::loadSystemData() {
-  load(kGlobalDataFileName);
-  load(kSystemDataFileName);
+  // Writes are synchronous, so a temporary file that exists now was left by a process killed
+  // while saving; the file it was meant to replace is still whole.
+  for (const char* name : {kGlobalDataFileName, kSystemDataFileName}) {
+    removeStaleTemporaryFile(pathOf(name));
+    load(name);
+  }
 }
 
 bool CSaveData::load(const std::string& fileName) {
