@@ -5,6 +5,9 @@
 //   scene/static     nothing moves: the layers keep their prepared pictures, compositing only
 //   scene/moving     every rotated sprite turns by a degree each frame, as during a tween, so it
 //                    is prepared (resampled) again before it is drawn
+//   scene/turned-group-still  the sprites in one turned group with intermediate rendering, and
+//                    the input pass before each frame as the engine runs it; nothing changes,
+//                    so the group's picture and its resampled copy are kept and only blitted
 // Times are per frame in thread CPU time; "fps" is frames per second of it.
 #include <benchmark/benchmark.h>
 
@@ -36,10 +39,10 @@ struct SoftwareScene {
   std::shared_ptr<CGdiRenderer> renderer = std::make_shared<CGdiRenderer>();
   std::unique_ptr<CSpriteScene> scene;
 
-  SoftwareScene() {
+  explicit SoftwareScene(CSpriteScene::EGrouping grouping = CSpriteScene::EGrouping::kFlat) {
     renderer->setLayerFactory(softwareLayerFactory(renderer.get()));
     renderer->initialize(&window);
-    scene = std::make_unique<CSpriteScene>(renderer);
+    scene = std::make_unique<CSpriteScene>(renderer, grouping);
   }
 
   // How many screen pixels differ from the background: the sprites must really be drawn.
@@ -56,9 +59,12 @@ struct SoftwareScene {
   }
 };
 
-void runFrames(benchmark::State& state, bool moving) {
-  SoftwareScene software;
+void runFrames(benchmark::State& state, bool moving,
+               CSpriteScene::EGrouping grouping = CSpriteScene::EGrouping::kFlat) {
+  SoftwareScene software(grouping);
   CSpriteScene& scene = *software.scene;
+  const bool withInput = grouping != CSpriteScene::EGrouping::kFlat;
+  if (withInput) scene.inputPass();
   scene.draw();
   const std::int64_t covered = software.coveredPixels();
   if (covered == 0) {
@@ -70,6 +76,7 @@ void runFrames(benchmark::State& state, bool moving) {
   for (auto _ : state) {
     const double start = threadSeconds();
     if (moving) scene.move();
+    if (withInput) scene.inputPass();
     scene.draw();
     benchmark::ClobberMemory();
     const double end = threadSeconds();
@@ -90,6 +97,13 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("scene/moving",
                                [](benchmark::State& state) { runFrames(state, true); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("scene/turned-group-still",
+                               [](benchmark::State& state) {
+                                 runFrames(state, false,
+                                           CSpriteScene::EGrouping::kTurnedIntermediateGroup);
+                               })
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -1,8 +1,8 @@
 // The scene the renderer benchmarks draw: a 1280x720 opaque background and 30 soft-edged Argb32
 // sprites (discs fading over the outer quarter of their radius), a third of them rotated, a
 // third scaled and a quarter at partial opacity, as image nodes of a layer group (what lyc
-// makes). Surfaces and layers come from the renderer under test, so every renderer draws the
-// same scene.
+// makes), or of one turned group drawn through an intermediate picture. Surfaces and layers come
+// from the renderer under test, so every renderer draws the same scene.
 #pragma once
 
 #include <algorithm>
@@ -80,11 +80,22 @@ inline std::shared_ptr<CVelmoraLayer> makeNode(const std::shared_ptr<IGraphicsRe
 
 class CSpriteScene {
  public:
+  enum class EGrouping {
+    // Background and sprites side by side under the root.
+    kFlat,
+    // The sprites in one group turned by 3 degrees about the screen's centre and drawn through
+    // an intermediate picture (lyprop intermediate_render), as a scene that fades or shakes as
+    // one picture.
+    kTurnedIntermediateGroup,
+  };
+
   // The renderer must be initialised and able to make layers (its layer factory set).
-  explicit CSpriteScene(std::shared_ptr<IGraphicsRenderer> renderer)
+  explicit CSpriteScene(std::shared_ptr<IGraphicsRenderer> renderer,
+                        EGrouping grouping = EGrouping::kFlat)
       : m_renderer(std::move(renderer)), m_background(makeBackground(*m_renderer)) {
     m_root = CVelmoraLayer::makeGroup(m_renderer, nullptr, nullptr);
     m_root->insert("0background", makeNode(m_renderer, m_background));
+    const bool grouped = grouping == EGrouping::kTurnedIntermediateGroup;
     std::mt19937 random(7);
     for (int i = 0; i < kSprites; ++i) {
       const std::int32_t size = 96 + static_cast<std::int32_t>(random() % 160);
@@ -99,11 +110,18 @@ class CSpriteScene {
         node->setYScale(65536 * 3 / 4);
       }
       if (i % 4 == 3) node->setAlpha(200);
-      char name[16];
-      std::snprintf(name, sizeof name, "sprite%02d", i);
+      char name[24];
+      std::snprintf(name, sizeof name, grouped ? "sprites.%02d" : "sprite%02d", i);
       m_root->insert(name, node);
     }
     m_root->commit();
+    if (grouped) {
+      const std::shared_ptr<CLayerSet> group = m_root->find("sprites");
+      group->setIntermediateRender(true);
+      group->setAnchorX(kScreenWidth / 2);
+      group->setAnchorY(kScreenHeight / 2);
+      group->setRotate(3);
+    }
   }
 
   const SurfacePtr& background() const { return m_background; }
@@ -112,6 +130,9 @@ class CSpriteScene {
   void move() {
     for (const auto& node : m_rotated) node->setRotate((node->getRotate() + 1) % 360);
   }
+
+  // The layer input pass the engine runs before drawing each frame.
+  void inputPass() { m_root->inputPass(CMatrix2D(), 255.0f); }
 
   // One frame as the engine draws a scene that covers the screen: no clearing.
   void draw() {

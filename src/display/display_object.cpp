@@ -25,6 +25,18 @@ void CDisplayObject::applyLocalTransform(CMatrix2D& matrix) const {
 void CDisplayObject::render(const CMatrix2D& parentMatrix, float parentAlpha, bool drawPass) {
   // An object scaled to nothing (or mirrored through a negative scale) is skipped entirely.
   if (isCollapsed()) return;
+  if (!drawPass) {
+    // The input pass keeps its own matrices and leaves the change bits to drawing.
+    if (m_inputMatrixStale || !parentMatrix.equals(m_inputParentMatrix)) {
+      m_inputParentMatrix = parentMatrix;
+      m_inputWorldMatrix = parentMatrix;
+      applyLocalTransform(m_inputWorldMatrix);
+      m_inputMatrixStale = false;
+    }
+    if (!m_visible) return;
+    onInput(m_inputWorldMatrix, static_cast<float>(m_alpha) * parentAlpha / 255.0f, m_flags);
+    return;
+  }
   if (!parentMatrix.equals(m_parentMatrix)) {
     // A parent that only moved keeps the prepared picture; any other change makes it again.
     m_flags |=
@@ -37,10 +49,6 @@ void CDisplayObject::render(const CMatrix2D& parentMatrix, float parentAlpha, bo
   }
   if (!m_visible) return;
   const float alpha = static_cast<float>(m_alpha) * parentAlpha / 255.0f;
-  if (!drawPass) {
-    onInput(m_worldMatrix, alpha, m_flags);
-    return;
-  }
   if (alpha >= kMinimumAlpha) {
     onDraw(m_worldMatrix, alpha, m_flags);
     m_flags &= ~kChangeLinear;
@@ -65,37 +73,37 @@ std::shared_ptr<IDisplayObject> CDisplayObject::clone(bool copyValues) const {
 void CDisplayObject::setLeft(std::int32_t value) {
   if (value == m_left) return;
   m_left = value;
-  m_flags |= kChangeMatrix;
+  markChanged(kChangeMatrix);
 }
 
 void CDisplayObject::setTop(std::int32_t value) {
   if (value == m_top) return;
   m_top = value;
-  m_flags |= kChangeMatrix;
+  markChanged(kChangeMatrix);
 }
 
 void CDisplayObject::setAnchorX(std::int32_t value) {
   if (value == m_anchorX) return;
   m_anchorX = value;
-  m_flags |= kChangeMatrix;
+  markChanged(kChangeMatrix);
 }
 
 void CDisplayObject::setAnchorY(std::int32_t value) {
   if (value == m_anchorY) return;
   m_anchorY = value;
-  m_flags |= kChangeMatrix;
+  markChanged(kChangeMatrix);
 }
 
 void CDisplayObject::setXScale(std::int32_t value) {
   if (value == m_xScale) return;
   m_xScale = value;
-  m_flags |= kChangeMatrix | kChangeLinear;
+  markChanged(kChangeMatrix | kChangeLinear);
 }
 
 void CDisplayObject::setYScale(std::int32_t value) {
   if (value == m_yScale) return;
   m_yScale = value;
-  m_flags |= kChangeMatrix | kChangeLinear;
+  markChanged(kChangeMatrix | kChangeLinear);
 }
 
 void CDisplayObject::setRotate(std::int32_t value) {
@@ -103,19 +111,19 @@ void CDisplayObject::setRotate(std::int32_t value) {
   value %= 360;
   if (value == m_rotate) return;
   m_rotate = value;
-  m_flags |= kChangeMatrix | kChangeLinear;
+  markChanged(kChangeMatrix | kChangeLinear);
 }
 
 void CDisplayObject::setReverseX(bool value) {
   if (value == m_reverseX) return;
   m_reverseX = value;
-  m_flags |= kChangeMatrix | kChangeLinear;
+  markChanged(kChangeMatrix | kChangeLinear);
 }
 
 void CDisplayObject::setReverseY(bool value) {
   if (value == m_reverseY) return;
   m_reverseY = value;
-  m_flags |= kChangeMatrix | kChangeLinear;
+  markChanged(kChangeMatrix | kChangeLinear);
 }
 
 void CDisplayObject::setClip(const CRect& value) {

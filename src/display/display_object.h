@@ -86,7 +86,10 @@ class CDisplayObject : public virtual IDisplayObject {
   // mirroring, back from the anchor.
   virtual void applyLocalTransform(CMatrix2D& matrix) const;
   // Rebuilds what depends on the parent matrix and calls onInput or onDraw (see the .cpp for
-  // the steps). Objects scaled to nothing are neither drawn nor hit-tested.
+  // the steps). Objects scaled to nothing are neither drawn nor hit-tested. The input pass and
+  // the draw pass each keep their own parent and world matrix: a group with intermediate
+  // rendering hands its children its world matrix for input but an offset into its picture for
+  // drawing, and one shared cache would see a new parent matrix in every pass.
   virtual void render(const CMatrix2D& parentMatrix, float parentAlpha, bool drawPass);
   // world = parent matrix x local transform.
   virtual void updateWorldMatrix();
@@ -129,11 +132,17 @@ class CDisplayObject : public virtual IDisplayObject {
   // A plain display object covers nothing.
   void collectBounds(std::vector<SBounds>&, const CMatrix2D&, bool) override {}
 
+  // The draw pass's matrices.
   const CMatrix2D& getWorldMatrix() const { return m_worldMatrix; }
   const CMatrix2D& getParentMatrix() const { return m_parentMatrix; }
+  // The input pass's world matrix.
+  const CMatrix2D& getInputWorldMatrix() const { return m_inputWorldMatrix; }
   // True when the object is scaled to nothing (a raw scale below 1) and so never drawn.
   bool isCollapsed() const { return m_xScale < 1 || m_yScale < 1; }
-  void markChanged(std::uint32_t bits) { m_flags |= bits; }
+  void markChanged(std::uint32_t bits) {
+    m_flags |= bits;
+    if (bits & kChangeMatrix) m_inputMatrixStale = true;
+  }
   void clearChanged(std::uint32_t bits) { m_flags &= ~bits; }
 
  protected:
@@ -156,6 +165,11 @@ class CDisplayObject : public virtual IDisplayObject {
   std::uint32_t m_flags = kChangeInitial;
   CMatrix2D m_worldMatrix;
   CMatrix2D m_parentMatrix;
+  // The input pass's cache. Its staleness is kept apart from the change bits, which belong to
+  // drawing (a group's picture is redrawn when bits below it are set).
+  CMatrix2D m_inputWorldMatrix;
+  CMatrix2D m_inputParentMatrix;
+  bool m_inputMatrixStale = true;
 };
 
 }  // namespace velmora

@@ -277,11 +277,17 @@ void CLayerSet::collectChildBounds(std::vector<SBounds>& list, const CMatrix2D& 
 
 // --- Paths -----------------------------------------------------------------------------------
 
+bool CLayerSet::isPathTooDeep(const std::string& path) {
+  return static_cast<std::size_t>(std::count(path.begin(), path.end(), '.')) >= kMaxPathDepth;
+}
+
 std::shared_ptr<CLayerSet> CLayerSet::find(const std::string& path) const {
+  if (isPathTooDeep(path)) return nullptr;
   return findIn(passChildren(), path, m_drawingBack);
 }
 
 std::shared_ptr<CLayerSet> CLayerSet::findBack(const std::string& path) const {
+  if (isPathTooDeep(path)) return nullptr;
   return findIn(getBackChildren(), path, true);
 }
 
@@ -292,6 +298,7 @@ void CLayerSet::copyChildren() {
 }
 
 void CLayerSet::insert(const std::string& path, const std::shared_ptr<CLayerSet>& node) {
+  if (isPathTooDeep(path)) return;
   std::string first, rest;
   bool hasRest;
   splitPath(path, first, rest, hasRest);

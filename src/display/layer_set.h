@@ -32,6 +32,12 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   // children are drawn in.
   using ChildMap = std::map<std::string, std::shared_ptr<CLayerSet>>;
 
+  // The most names a path may have. The tree is walked recursively (lookups, inserts, commits,
+  // drawing, bounds, destruction), so its depth is bounded here: a longer path is found nowhere
+  // and inserts nothing, like a path through an image node.
+  static constexpr std::size_t kMaxPathDepth = 256;
+  static bool isPathTooDeep(const std::string& path);
+
   // The display object of a group: its world matrix and alpha go to the group's children. The
   // group binds itself before every pass, so a holder shared by a cloned node always draws the
   // node that is drawing it.
@@ -112,8 +118,9 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   virtual void inputBack(const CMatrix2D& matrix, float alpha);
   virtual void drawBack(const CMatrix2D& matrix, float alpha);
   virtual EKind getKind() const { return m_kind; }
-  // The node at a dotted path below this one, or null; reads the front child maps, or the back
-  // ones while the back version is being drawn.
+  // The node at a dotted path below this one, or null (also for a path deeper than
+  // kMaxPathDepth); reads the front child maps, or the back ones while the back version is
+  // being drawn.
   virtual std::shared_ptr<CLayerSet> find(const std::string& path) const;
   // The same through the back child maps: the scene scripts edit.
   virtual std::shared_ptr<CLayerSet> findBack(const std::string& path) const;
@@ -129,8 +136,8 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   std::shared_ptr<CLayer> getFrontImage() const { return m_images[m_frontObject]; }
   std::shared_ptr<CLayer> getBackImage() const { return m_images[m_backObject]; }
   // Sets (node non-null) or erases (null) the node at a dotted path in the back child maps,
-  // creating missing groups on the way; a path through a node that is not a group does
-  // nothing.
+  // creating missing groups on the way; a path through a node that is not a group, or deeper
+  // than kMaxPathDepth, does nothing.
   virtual void insert(const std::string& path, const std::shared_ptr<CLayerSet>& node);
   // Groups only: draw the children into one surface first, then that surface with the group's
   // alpha, so that a group fades as one picture.

@@ -22,6 +22,8 @@ constexpr const char* kMaskNotFound =
     "%s(%d): [%s mask=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。";
 constexpr const char* kLayerNotFound =
     "%s(%d): [%s id=\"%s\"] 指定されたレイヤーが見つかりません。";
+// Without the id itself: an id this deep is longer than a message may be.
+constexpr const char* kLayerPathTooDeep = "%s(%d): [%s] idの階層が上限(%d階層)を超えています。";
 
 // The summed byte size of the surfaces of a cache map in megabytes, and their names each
 // followed by ", ".
@@ -74,6 +76,12 @@ void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CSurfaceManager& surfaces = host.surfaces();
   const std::string id = block.get("id");
   const std::string file = block.get("file");
+  // The tree refuses such a path anyway; saying why here spares the image load.
+  if (CLayerSet::isPathTooDeep(id)) {
+    engine.logMessage(1, kLayerPathTooDeep, engine.scriptFileName().c_str(), block.line,
+                      block.name.c_str(), static_cast<int>(CLayerSet::kMaxPathDepth));
+    return;
+  }
 
   SurfacePtr image = surfaces.acquire(file);
   if (!image) {

@@ -1,5 +1,6 @@
 #include "display/transition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -23,8 +24,10 @@ constexpr float kVisibleAlpha = 1.1920929e-7f;
 std::uint8_t ruleMaskValue(std::int64_t rule, std::int64_t low, std::int64_t high, float step) {
   if (rule <= low) return 255;
   if (rule >= high) return 0;
-  // Only reached with a positive vague: low < rule < high.
-  return static_cast<std::uint8_t>(std::trunc(static_cast<float>(high - rule) * step));
+  // Only reached with a positive vague: low < rule < high, so the exact product is below 256;
+  // for a very wide edge the float product can still round up to 256, which is no byte.
+  return static_cast<std::uint8_t>(
+      std::min(255.0f, std::trunc(static_cast<float>(high - rule) * step)));
 }
 
 // Whether a tween runs on a visible node of the back version: the scene the overlay shows then

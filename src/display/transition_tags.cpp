@@ -3,7 +3,9 @@
 // skipping in the skippable wait finishes that tween at once (the engine's frame update).
 #include "display/transition_tags.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "display/renderer_host.h"
@@ -28,6 +30,11 @@ constexpr const char* kBadParameter = "%s(%d): 不正なパラメータです。
 // picture, so the failure is reported instead.
 constexpr const char* kNoCapture =
     "スクリーンショットが撮影されていないため、ファイルを保存できません。";
+
+// The widest soft edge: the threshold runs from -vague to 255 + vague, which must stay an int32.
+// An edge that wide already gives every rule value nearly the same coverage at every moment, so
+// cutting a wider one changes nothing that shows.
+constexpr std::int32_t kMaxVague = std::numeric_limits<std::int32_t>::max() - 255;
 
 // zlib's own default level.
 constexpr int kDefaultCompression = -1;
@@ -103,8 +110,8 @@ void transTag(CRendererHost& host, const CScriptBlock& block) {
         engine.logMessage(1, kRuleNotGray, engine.scriptFileName().c_str(), block.line);
         return;
       }
-      // The soft edge is a width in rule values and never negative.
-      const std::int32_t vague = std::max(0, decimalValue(block.get("vague")));
+      // The soft edge is a width in rule values, never negative, and at most kMaxVague.
+      const std::int32_t vague = std::clamp(decimalValue(block.get("vague")), 0, kMaxVague);
       transition.beginRule(rule, vague);
       CTransition* state = &transition;
       startTransitionTween(

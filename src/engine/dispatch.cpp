@@ -10,6 +10,9 @@ namespace {
 
 constexpr char kInternalMarker = '\x0B';
 
+constexpr const char* kTextTooLong =
+    "%s(%d): [%s] %sパラメータの式で文字列の長さが上限(64MiB)を超えたため、値は空になります。";
+
 bool startsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -53,7 +56,13 @@ void CVelmora::executeBlock(const CScriptBlock& written, bool replay) {
     std::size_t dollars = 0;
     while (dollars < value.size() && value[dollars] == '$') ++dollars;
     std::string result = value.substr(dollars);
-    for (std::size_t i = 0; i < dollars; ++i) result = m_variables.compute(result);
+    for (std::size_t i = 0; i < dollars; ++i) {
+      result = m_variables.compute(result);
+      if (m_variables.lastTextTooLong()) {
+        logMessage(1, kTextTooLong, m_caret.file.c_str(), written.line, written.name.c_str(),
+                   key.c_str());
+      }
+    }
     expanded->parameters[key] = std::move(result);
   }
   const CScriptBlock& block = expanded ? *expanded : written;
@@ -98,6 +107,9 @@ void CVelmora::traceBlock(const CScriptBlock& written, const CScriptBlock& expan
 }
 
 bool CVelmora::callMacro(const CScriptBlock& block) {
+  // A full call stack is reported once and the tag is skipped, instead of trying (and
+  // reporting) every macro file.
+  if (m_callStack.size() >= kMaxCallDepth && !m_macroFiles.empty()) return callStackFull();
   // A copy: the macro may add or remove macro files while it runs.
   const std::vector<std::string> files = m_macroFiles;
   for (const std::string& file : files) {

@@ -61,7 +61,15 @@ bool CVelmora::jump(const std::string& file, const std::string& label) {
   return false;
 }
 
+bool CVelmora::callStackFull() {
+  if (m_callStack.size() < kMaxCallDepth) return false;
+  logMessage(1, "%s(%d): 呼び出しの入れ子が上限(%d段)を超えたため、呼び出しを中止しました。",
+             m_caret.file.c_str(), m_currentLine, static_cast<int>(kMaxCallDepth));
+  return true;
+}
+
 bool CVelmora::call(const std::string& file, const std::string& label) {
+  if (callStackFull()) return true;
   m_callStack.push_back(m_caret);
   if (jump(file, label)) {
     m_callStack.pop_back();
@@ -143,13 +151,13 @@ void registerFlowTags(CTagTable& tags) {
 
   tags.add("macroadd", [](CVelmora& engine, const CScriptBlock& block, bool) {
     const std::string file = block.get("file");
-    auto& files = engine.m_macroFiles;
-    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    if (engine.m_macroFileSet.insert(file).second) engine.m_macroFiles.push_back(file);
   });
   tags.add("macrodel", [](CVelmora& engine, const CScriptBlock& block, bool) {
+    const std::string file = block.get("file");
+    if (engine.m_macroFileSet.erase(file) == 0) return;
     auto& files = engine.m_macroFiles;
-    auto found = std::find(files.begin(), files.end(), block.get("file"));
-    if (found != files.end()) files.erase(found);
+    files.erase(std::find(files.begin(), files.end(), file));
   });
 
   tags.add("debugreload",

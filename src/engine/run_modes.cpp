@@ -86,6 +86,7 @@ bool CVelmora::fireHandler(const CScriptBlock& record) {
   }
   if (record.has("handler")) {
     if (!hasPlace) {
+      if (callStackFull()) return true;
       // The handler tag runs from an empty position and returns to the interrupted one. The
       // return that ends it pops a local variable frame, so one is pushed here as well;
       // otherwise it would take away the frame of a macro that was interrupted.

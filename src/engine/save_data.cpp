@@ -27,8 +27,12 @@ void CSaveData::saveSystem(bool force) {
 }
 
 void CSaveData::loadSystemData() {
-  load(kGlobalDataFileName);
-  load(kSystemDataFileName);
+  // Writes are synchronous, so a temporary file that exists now was left by a process killed
+  // while saving; the file it was meant to replace is still whole.
+  for (const char* name : {kGlobalDataFileName, kSystemDataFileName}) {
+    removeStaleTemporaryFile(pathOf(name));
+    load(name);
+  }
 }
 
 bool CSaveData::load(const std::string& fileName) {
@@ -92,7 +96,7 @@ bool CSaveData::applyGlobalData(const CMemory& block) {
   if (!readOptional(serializer, kFieldReadTextRecord, readText, hasReadText)) return false;
   if (!readOptional(serializer, kFieldGlobalVariables, globals, hasGlobals)) return false;
   if (hasReadText) m_readText = std::move(readText);
-  if (hasGlobals) m_variables().loadScope(serializer, kFieldGlobalVariables);
+  if (hasGlobals) m_variables().loadTexts(globals);
   return true;
 }
 
@@ -102,7 +106,7 @@ bool CSaveData::applySystemData(const CMemory& block) {
   std::map<std::string, std::string> system;
   bool hasSystem = false;
   if (!readOptional(serializer, kFieldSystemVariables, system, hasSystem)) return false;
-  if (hasSystem) m_variables().loadScope(serializer, kFieldSystemVariables);
+  if (hasSystem) m_variables().loadTexts(system);
   return true;
 }
 

@@ -62,7 +62,8 @@ class CSaveData {
   // Otherwise writes saveg.dat, clears globalDirty, then writes system.dat.
   void saveSystem(bool force);
 
-  // Reads saveg.dat, then system.dat. Missing or invalid files leave everything as it was.
+  // Reads saveg.dat, then system.dat. Missing or invalid files leave everything as it was. The
+  // temporary files a write killed before its rename left behind are removed first.
   void loadSystemData();
 
   // Reads one file of the save directory. Global and system data are applied; a save file is

@@ -29,9 +29,14 @@ bool CVelmora::loadScript(std::string& name) {
     return false;
   }
 
+  if (m_missingScripts.count(name) != 0) return true;
+
   CMemory contents;
   if (readGameFile(name, contents)) {
-    if (readGameFile(name + kScriptExtension, contents)) return true;
+    if (readGameFile(name + kScriptExtension, contents)) {
+      m_missingScripts.insert(name);
+      return true;
+    }
     name += kScriptExtension;
   }
   // One zero byte more than the file, so that a text script always ends in a terminator.
@@ -72,6 +77,7 @@ const std::vector<CScriptBlock>* CVelmora::scriptBlocks(const std::string& file)
 void CVelmora::reloadScripts() {
   m_scripts.clear();
   m_labels.clear();
+  m_missingScripts.clear();
   // Positions keep their block indexes: a script edited meanwhile may resume elsewhere.
   for (const CCaret& entry : m_callStack) {
     std::string name = entry.file;

@@ -46,7 +46,12 @@ class CEngineSystemFunctionHost : public ISystemFunctionHost {
 void varTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   CVelmoraVariables& variables = engine.variables();
   if (block.has("data")) {
-    variables.setString(block.get("name"), block.get("data"));
+    const std::string& data = block.get("data");
+    if (data.size() > CCompute::kMaxTextLength) {
+      CEngineSystemFunctionHost(engine, block).warn(kTextTooLongResultMessage);
+      return;
+    }
+    variables.setString(block.get("name"), data);
     return;
   }
   const std::string system = block.get("system");

@@ -96,6 +96,7 @@ bool CVelmora::boot() {
   m_variables.erase("");
 
   m_macroFiles.assign({"macro.iet"});
+  m_macroFileSet = {"macro.iet"};
 
   m_caret = CCaret();
   m_callStack.clear();

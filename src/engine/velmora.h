@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/number.h"
@@ -154,6 +155,10 @@ class CVelmora {
   // A script that never waits gives the frame back after this many blocks and goes on in the
   // next frame, so no script can hang the window.
   static constexpr int kMaxStepsPerFrame = 100000;
+  // The deepest the call stack (calls, macros, handler tags) may grow. A macro that calls
+  // itself without waiting would otherwise take memory without bound; a call beyond this is
+  // reported and fails like a call to a missing label.
+  static constexpr std::size_t kMaxCallDepth = 10000;
 
   // Builds every member and registers the tags of every subsystem. `host` is the seam to the
   // window, the shell and the clock; null means a headless host that does nothing.
@@ -262,6 +267,7 @@ class CVelmora {
   // On success (false) `name` holds the name the script is stored under.
   bool loadScript(std::string& name);
   bool jump(const std::string& file, const std::string& label);
+  // True when the place is missing or the call stack is full (reported at level 1).
   bool call(const std::string& file, const std::string& label);
   // True when the call stack is empty.
   bool returnFromCall();
@@ -269,7 +275,9 @@ class CVelmora {
   const std::vector<CScriptBlock>* scriptBlocks(const std::string& file) const;
   // Deletes every loaded script, then reloads the files of the call stack and the position.
   void reloadScripts();
-  std::vector<std::string>& macroFiles() { return m_macroFiles; }
+  // Forgets which script files were found missing, so the next load looks for them again.
+  void forgetMissingScripts() { m_missingScripts.clear(); }
+  const std::vector<std::string>& macroFiles() const { return m_macroFiles; }
   CCaret& caret() { return m_caret; }
   const CCaret& caret() const { return m_caret; }
   std::vector<CCaret>& callStack() { return m_callStack; }
@@ -354,6 +362,8 @@ class CVelmora {
   void logParserMessages(const std::string& file, const std::vector<std::string>& messages);
   void traceBlock(const CScriptBlock& written, const CScriptBlock& expanded);
   bool callMacro(const CScriptBlock& block);
+  // True, after reporting it, when the call stack cannot take another entry.
+  bool callStackFull();
   // One pass of the frame loop, dispatched on the state.
   EStep step();
   EStep stepRunning();
@@ -427,7 +437,13 @@ class CVelmora {
   // Loaded scripts, label tables and macro files (the read-text record is in the save data).
   std::map<std::string, std::vector<CScriptBlock>> m_scripts;
   std::map<std::string, std::map<std::string, std::int32_t>> m_labels;
+  // Names that could not be loaded. A macro is looked for in every macro file, and a text line
+  // or unknown tag under many missing macro files would otherwise search the disk for each of
+  // them again every time.
+  std::unordered_set<std::string> m_missingScripts;
   std::vector<std::string> m_macroFiles;
+  // The same names, so that macroadd finds a name already in the list without walking it.
+  std::unordered_set<std::string> m_macroFileSet;
   // Script position and call stack.
   CCaret m_caret;
   std::vector<CCaret> m_callStack;

@@ -53,6 +53,11 @@ void syncDirectoryOf(const std::string& diskPath) {
   ::close(descriptor);
 }
 
+// The file a write goes to before it is renamed over the target.
+std::string temporaryPathOf(const std::string& diskPath) {
+  return diskPath + ".tmp";
+}
+
 }  // namespace
 
 std::string saveFileDiskPath(const std::string& directory, const std::string& fileName) {
@@ -77,7 +82,7 @@ bool CAtomicFile::open(const std::string& diskPath, std::string& reason) {
   discard();
   createParentDirectories(diskPath);
   m_diskPath = diskPath;
-  m_temporaryPath = diskPath + ".tmp";
+  m_temporaryPath = temporaryPathOf(diskPath);
   m_descriptor = ::open(m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (m_descriptor < 0) {
     reason = errorText(errno);
@@ -135,6 +140,10 @@ bool CSavedFileWriter::write(const std::string& diskPath, const CMemory& bytes) 
     m_report("velmora: cannot write \"" + diskPath + "\": " + reason + "\n");
   }
   return true;
+}
+
+void removeStaleTemporaryFile(const std::string& diskPath) {
+  ::unlink(temporaryPathOf(diskPath).c_str());
 }
 
 bool readWholeFile(const std::string& diskPath, CMemory& contents) {

@@ -45,6 +45,10 @@ class CAtomicFile {
   std::string m_temporaryPath;
 };
 
+// Removes the temporary file a write of `diskPath` leaves behind when the process is killed
+// between creating it and the rename; nothing happens when there is none.
+void removeStaleTemporaryFile(const std::string& diskPath);
+
 // Reads the whole file. False on success (the convention of opening operations); true when it
 // cannot be opened or read.
 [[nodiscard]] bool readWholeFile(const std::string& diskPath, CMemory& contents);

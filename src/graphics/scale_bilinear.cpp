@@ -16,6 +16,16 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t fractio
   return (a * (256 - fraction) + b * fraction) >> 8;
 }
 
+// The top-left source pixel of a sample at a 16.16 position. Because the walk's unit is 65535,
+// a rectangle that starts at row or column n > 0 puts its first sample at n - 1 + 255/256: the
+// pixel before the rectangle with weight 1/256, which is the scaler's picture and is not
+// clamped to the rectangle (that would repeat the second row or column). The position never
+// leaves the source surface (n - 1 >= 0, and the last sample lies below the rectangle's end);
+// the bounds only guard the reads.
+inline std::int32_t sourceIndex(std::int64_t position, std::int32_t last) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(position >> 16, 0, last));
+}
+
 // The direct step: no side shrinks below half. `area` is the source rectangle, already inside
 // the source surface.
 void scaleDirect(const CRect& area, std::int32_t destinationX, std::int32_t destinationY,
@@ -37,8 +47,7 @@ void scaleDirect(const CRect& area, std::int32_t destinationX, std::int32_t dest
 
   for (std::int32_t j = firstJ; j < endJ; ++j) {
     const std::int64_t positionY = std::int64_t{area.getTop()} * kUnit + j * stepY;
-    const std::int32_t y0 =
-        std::clamp(static_cast<std::int32_t>(positionY >> 16), area.getTop(), lastRow);
+    const std::int32_t y0 = sourceIndex(positionY, lastRow);
     const std::int32_t y1 = std::min(y0 + 1, lastRow);
     const std::uint32_t fy = static_cast<std::uint32_t>(positionY >> 8) & 0xFFu;
     const std::uint8_t* row0 = source.getLine(y0);
@@ -48,8 +57,7 @@ void scaleDirect(const CRect& area, std::int32_t destinationX, std::int32_t dest
 
     for (std::int32_t i = firstI; i < endI; ++i) {
       const std::int64_t positionX = std::int64_t{area.getLeft()} * kUnit + i * stepX;
-      const std::int32_t x0 =
-          std::clamp(static_cast<std::int32_t>(positionX >> 16), area.getLeft(), lastColumn);
+      const std::int32_t x0 = sourceIndex(positionX, lastColumn);
       const std::int32_t x1 = std::min(x0 + 1, lastColumn);
       const std::uint32_t fx = static_cast<std::uint32_t>(positionX >> 8) & 0xFFu;
       const std::uint8_t* p00 = row0 + std::int64_t{x0} * pixelBytes;

@@ -455,6 +455,10 @@ class CCompute::CEvaluation {
       }
       case Operator::Add:
         if (!left.isNumeric() || !right.isNumeric()) {
+          if (left.text().size() + right.text().size() > kMaxTextLength) {
+            m_store.m_textTooLong = true;
+            return false;
+          }
           if (leftToken.temporary != nullptr) {
             leftToken.temporary->appendText(right.text());
           } else {
@@ -514,6 +518,7 @@ class CCompute::CEvaluation {
 };
 
 std::string CCompute::compute(const std::string& expression) {
+  m_textTooLong = false;
   std::string result;
   {
     CEvaluation evaluation(*this, expression);

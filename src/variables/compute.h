@@ -9,6 +9,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -29,11 +30,19 @@ class CCompute : public CVariables {
   // malformed expression, so a hostile expression cannot exhaust the stack.
   static constexpr int kMaxNestingDepth = 256;
 
+  // The longest text a script value may have (64 MiB). A text doubled in a loop without a wait
+  // would otherwise take all memory within a frame: a concatenation beyond it fails the
+  // evaluation, and the var tag refuses results beyond it.
+  static constexpr std::size_t kMaxTextLength = std::size_t{64} * 1024 * 1024;
+
   CCompute() = default;
 
   // Evaluates the expression against the current variables and returns the result as text,
   // or the empty text when the expression is malformed.
   std::string compute(const std::string& expression);
+  // Whether the last compute failed because a concatenation would have been longer than
+  // kMaxTextLength (the caller reports it; the evaluator has no message output).
+  bool lastTextTooLong() const { return m_textTooLong; }
 
   // Quote characters open and close text literals. The engine adds the apostrophe only.
   void addQuoteCharacter(char quote);
@@ -55,6 +64,7 @@ class CCompute : public CVariables {
   // element where it is, so operands may point at them; all are dropped when compute returns.
   std::deque<CVariant> m_temporaries;
   int m_characterEncoding = kShiftJis;
+  bool m_textTooLong = false;
 };
 
 }  // namespace velmora

@@ -30,11 +30,26 @@ bool CSystemCall::isOn(const std::string& key) const {
   return found != m_parameters.end() && found->second != "0";
 }
 
+const char kTextTooLongResultMessage[] =
+    "文字列の長さが上限(64MiB)を超えるため、結果は書き込まれません。";
+
+void CSystemCall::setResult(const std::string& text) {
+  if (text.size() > CCompute::kMaxTextLength) {
+    m_host.warn(kTextTooLongResultMessage);
+    return;
+  }
+  m_variables.setString(resultName(), text);
+}
+
 void CSystemCall::setResult(const std::string& suffix, std::int32_t number) {
   m_variables.setInt(resultName() + "." + suffix, number);
 }
 
 void CSystemCall::setResult(const std::string& suffix, const std::string& text) {
+  if (text.size() > CCompute::kMaxTextLength) {
+    m_host.warn(kTextTooLongResultMessage);
+    return;
+  }
   m_variables.setString(resultName() + "." + suffix, text);
 }
 

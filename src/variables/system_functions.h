@@ -36,9 +36,10 @@ class CSystemCall {
 
   // The value of `name`: the variable receiving the result, or the prefix of its suffixed names.
   const std::string& resultName() const { return text("name"); }
-  // Results go to the store's main map, even inside a macro.
+  // Results go to the store's main map, even inside a macro. A text longer than
+  // CCompute::kMaxTextLength is reported and not written.
   void setResult(std::int32_t number) { m_variables.setInt(resultName(), number); }
-  void setResult(const std::string& text) { m_variables.setString(resultName(), text); }
+  void setResult(const std::string& text);
   // name.suffix, as arrays and records use it.
   void setResult(const std::string& suffix, std::int32_t number);
   void setResult(const std::string& suffix, const std::string& text);
@@ -53,6 +54,9 @@ class CSystemCall {
   CVelmoraVariables& m_variables;
   ISystemFunctionHost& m_host;
 };
+
+// The warning of a var result beyond CCompute::kMaxTextLength.
+extern const char kTextTooLongResultMessage[];
 
 using SystemFunction = void (*)(CSystemCall& call);
 

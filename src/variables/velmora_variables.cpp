@@ -1,5 +1,8 @@
 #include "variables/velmora_variables.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -110,10 +113,17 @@ void CVelmoraVariables::load(CSerializer& serializer) {
 
 void CVelmoraVariables::saveScope(CSerializer& serializer, std::uint32_t id,
                                   const std::string& prefix) const {
-  std::map<std::string, std::string> scope;
-  for (const auto& [name, value] : m_variables) {
-    if (name.compare(0, prefix.size(), prefix) == 0) scope.emplace(name, value.text());
+  // The names are sorted once and the map is filled in order (each insert at its end), which
+  // is much cheaper for large stores than inserting in the hash map's order.
+  std::vector<const Map::value_type*> entries;
+  for (const auto& entry : m_variables) {
+    if (entry.first.compare(0, prefix.size(), prefix) == 0) entries.push_back(&entry);
   }
+  std::sort(entries.begin(), entries.end(),
+            [](const Map::value_type* a, const Map::value_type* b) { return a->first < b->first; });
+  std::map<std::string, std::string> scope;
+  for (const Map::value_type* entry : entries)
+    scope.emplace_hint(scope.end(), entry->first, entry->second.text());
   serializer.write(id, scope);
 }
 
@@ -121,8 +131,14 @@ bool CVelmoraVariables::loadScope(CSerializer& serializer, std::uint32_t id) {
   if (!serializer.hasField(id)) return false;
   std::map<std::string, std::string> scope;
   serializer.read(id, scope);
-  for (const auto& [name, text] : scope) setString(name, text);
+  loadTexts(scope);
   return true;
+}
+
+void CVelmoraVariables::loadTexts(const std::map<std::string, std::string>& texts) {
+  const bool dirty = m_globalDirty;
+  for (const auto& [name, text] : texts) setString(name, text);
+  m_globalDirty = dirty;
 }
 
 }  // namespace velmora

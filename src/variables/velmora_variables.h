@@ -69,9 +69,12 @@ class CVelmoraVariables : public CCompute, public ISerializable {
   // Writes every variable of the own map whose name begins with `prefix` as one text-to-text
   // map field under `id`.
   void saveScope(CSerializer& serializer, std::uint32_t id, const std::string& prefix) const;
-  // Reads such a field and stores each entry as text, removing nothing first. False when the
-  // field is absent.
+  // Reads such a field and stores each entry as text (loadTexts). False when the field is
+  // absent.
   bool loadScope(CSerializer& serializer, std::uint32_t id);
+  // Stores each entry as text, removing nothing first. The texts come from saveg.dat or
+  // system.dat, so they leave globalDirty as it was: what the file holds needs no new write.
+  void loadTexts(const std::map<std::string, std::string>& texts);
 
  private:
   using Frames = std::deque<std::unique_ptr<CVelmoraVariables>>;

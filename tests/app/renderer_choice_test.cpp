@@ -23,20 +23,8 @@ constexpr std::int32_t kHeight = 48;
 
 class GpuRendererChoice : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    CDynamicVariables& store = settings();
-    for (const char* key : {"ini.Width", "ini.Height"}) store.setInt(key, 0);
-    m_hadArguments = store.contains("ApplicationArguments");
-    if (m_hadArguments) m_arguments = store.getStringMap("ApplicationArguments");
-    m_hadForce = store.contains("ini.ForceSoftwareRender");
-    if (m_hadForce) m_force = store.getBool("ini.ForceSoftwareRender");
-  }
   void TearDown() override {
     display.reset();
-    CDynamicVariables& store = settings();
-    store.setStringMap("ApplicationArguments", m_hadArguments ? m_arguments : StringMap());
-    store.setBool("ini.ForceSoftwareRender", m_hadForce && m_force);
     EngineTest::TearDown();
   }
 
@@ -55,12 +43,6 @@ class GpuRendererChoice : public EngineTest {
   }
 
   std::unique_ptr<CRendererHost> display;
-
- private:
-  bool m_hadArguments = false;
-  StringMap m_arguments;
-  bool m_hadForce = false;
-  bool m_force = false;
 };
 
 TEST_F(GpuRendererChoice, AWindowWithoutOpenGlGetsTheSoftwareRenderer) {

@@ -2,7 +2,10 @@
 // the compositing and preparation formulas by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "display/layer_test_support.h"
 #include "display/velmora_layer.h"
@@ -209,6 +212,53 @@ TEST(LayerDraw, IntermediateGroupWithoutBoundsIsSkipped) {
   EXPECT_EQ(screen.pixel(0, 0), 0u);
   EXPECT_EQ(root->find("g")->intermediateLayer()->getSurface(), nullptr);
   EXPECT_EQ(root->find("empty")->intermediateLayer()->getSurface(), nullptr);
+}
+
+TEST(LayerDraw, UnchangedIntermediateGroupIsNotRedrawnAfterAnInputPass) {
+  // The group's transforms, including those that turn or scale its picture: the input pass
+  // hands the children the group's world matrix and the draw pass an offset into the picture,
+  // and neither may make the other look like a change.
+  const std::pair<const char*, std::function<void(CLayerSet&)>> transforms[] = {
+      {"moved", [](CLayerSet& g) { g.setLeft(2); }},
+      {"rotated", [](CLayerSet& g) { g.setRotate(90); }},
+      {"scaled", [](CLayerSet& g) { g.setXScale(2 * kScaleOne); }},
+      {"turned and mirrored",
+       [](CLayerSet& g) {
+         g.setRotate(30);
+         g.setReverseY(true);
+       }},
+  };
+  for (const auto& [name, transform] : transforms) {
+    CScreen screen(8, 8);
+    const SurfacePtr red = makeSurface(2, 2, Rgb32, {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000});
+    auto root = screen.group();
+    root->insert("g.a", screen.image(red));
+    root->commit();
+    const auto group = root->find("g");
+    group->setIntermediateRender(true);
+    group->setLeft(4);
+    group->setTop(3);
+    transform(*group);
+    auto frame = [&] {
+      root->inputPass(CMatrix2D(), 255.0f);
+      draw(screen, *root);
+      std::vector<std::uint32_t> shown;
+      for (std::int32_t y = 0; y < 8; ++y) {
+        for (std::int32_t x = 0; x < 8; ++x) shown.push_back(screen.pixel(x, y));
+      }
+      return shown;
+    };
+    const std::vector<std::uint32_t> first = frame();
+    ASSERT_NE(std::count(first.begin(), first.end(), 0u), 64) << name << ": nothing drawn";
+    // The child's pixels change behind its back: a group drawn again would show them, the
+    // group's kept picture does not.
+    red->fill(0x0000FF);
+    EXPECT_EQ(frame(), first) << name << ": the group was drawn again without a change";
+    // A real change below the group draws it again.
+    root->find("g.a")->setTop(1);
+    root->find("g.a")->setTop(0);
+    EXPECT_NE(frame(), first) << name << ": a changed child did not redraw the group";
+  }
 }
 
 // A soft 3 x 3 picture with alpha, turned 30 degrees: every pixel of it is resampled.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "display/layer_tags.h"
 #include "display/layer_test_support.h"
@@ -101,6 +102,37 @@ TEST_F(LayerTags, LycPathsCreateGroupsButNotThroughImages) {
   EXPECT_EQ(back("a")->getKind(), CLayerSet::kGroup);
   EXPECT_NE(back("a.b"), nullptr);
   EXPECT_EQ(back("a.b.c"), nullptr);
+}
+
+TEST_F(LayerTags, LayerIdsDeeperThanTheLimitAreRefusedAndPlayGoesOn) {
+  bootWithHost();
+  auto path = [](std::size_t names) {
+    std::string id = "a";
+    for (std::size_t i = 1; i < names; ++i) id += ".a";
+    return id;
+  };
+  const std::string deepest = path(CLayerSet::kMaxPathDepth);
+  run("lyc", {{"id", deepest}, {"width", "1"}, {"height", "1"}, {"color", "ffffff"}});
+  EXPECT_EQ(takeConsole(), "");
+  EXPECT_NE(back(deepest), nullptr);
+  // 10,000 levels would overflow the stack of the recursive walks; one level more than the
+  // limit already fails with a message, creates nothing, and later tags still run.
+  for (std::size_t names : {CLayerSet::kMaxPathDepth + 1, std::size_t{10000}}) {
+    run("lyc", {{"id", path(names)}, {"width", "1"}, {"height", "1"}, {"color", "ffffff"}});
+    EXPECT_EQ(takeConsole(), "main.iet(7): [lyc] idの階層が上限(256階層)を超えています。\n")
+        << names;
+    EXPECT_EQ(back(path(names)), nullptr);
+    run("lyprop", {{"id", path(names)}, {"left", "1"}});
+    // Not found, at level 2 (the message with the long id is cut to the message size).
+    EXPECT_EQ(takeConsole().rfind("main.iet(7): [lyprop id=\"a.a.a", 0), 0u);
+    run("lydel", {{"id", path(names)}});
+    EXPECT_EQ(takeConsole(), "");
+  }
+  EXPECT_EQ(records(path(CLayerSet::kMaxPathDepth + 1)).size(), 0u);
+  m_host->root().commit();
+  m_host->drawFrame();
+  run("lydel", {{"id", "a"}});
+  EXPECT_EQ(back("a"), nullptr);
 }
 
 TEST_F(LayerTags, LycReportsFilesAndMasksThatDoNotLoadAndKeepsTheOldNode) {

@@ -10,6 +10,8 @@
 namespace velmora {
 namespace {
 
+constexpr std::int32_t kWidestVague = 2147483647 - 255;
+
 TEST(RuleMask, ValuesAcrossTheBandForVague0And64) {
   struct Case {
     std::int32_t threshold, vague;
@@ -35,6 +37,11 @@ TEST(RuleMask, ValuesAcrossTheBandForVague0And64) {
       // A step that is no power of two: 256 / 6 as a float, products truncated.
       {10, 3, 8, 213},
       {10, 3, 12, 42},
+      // The widest edge trans allows (2^31 - 256) at both ends of its tween and near the end,
+      // where the float product rounds up to 256 and must stay the full byte.
+      {-kWidestVague, kWidestVague, 0, 0},
+      {kWidestVague + 255, kWidestVague, 255, 255},
+      {kWidestVague + 254, kWidestVague, 255, 255},
   };
   for (const Case& c : cases) {
     CSurface rule;

@@ -26,14 +26,8 @@ constexpr std::int32_t kHeight = 48;
 class TransitionTagTest : public EngineTest {
  protected:
   void start(const std::string& script) {
-    // The logical screen is the window's; other tests of this program may have set another.
+    // The logical screen is the window's.
     CDynamicVariables& store = settings();
-    if (!m_sidesSaved) {
-      m_sidesSaved = true;
-      for (const char* key : {"ini.Width", "ini.Height"}) {
-        if (store.contains(key)) m_savedSides.emplace_back(key, store.getInt(key));
-      }
-    }
     store.setInt("ini.Width", kWidth);
     store.setInt("ini.Height", kHeight);
     write("main.iet", script);
@@ -44,10 +38,6 @@ class TransitionTagTest : public EngineTest {
   }
   void TearDown() override {
     display.reset();
-    // A side of 0 stands for "the renderer's", as if the key were not set.
-    settings().setInt("ini.Width", 0);
-    settings().setInt("ini.Height", 0);
-    for (const auto& [key, value] : m_savedSides) settings().setInt(key, value);
     EngineTest::TearDown();
   }
 
@@ -77,10 +67,6 @@ class TransitionTagTest : public EngineTest {
 
   testing::CMemoryWindow window{kWidth, kHeight};
   std::unique_ptr<CRendererHost> display;
-
- private:
-  bool m_sidesSaved = false;
-  std::vector<std::pair<std::string, std::int32_t>> m_savedSides;
 };
 
 // Normal blending of an opaque overlay pixel over the screen at opacity o, per channel.
@@ -266,6 +252,24 @@ TEST_F(TransitionTagTest, RuleThresholdAndMaskByFrame) {
   EXPECT_EQ(CTransition::kNone, transition.type());
   EXPECT_EQ("1", var("f.after"));
   EXPECT_EQ(0x0000FFu, screen(63, 0));
+}
+
+TEST_F(TransitionTagTest, TheWidestSoftEdgeStillRunsFromOldToNew) {
+  // vague 2147483647 would end the threshold's tween at 255 + vague, past the int32 range; the
+  // edge is cut to 2^31 - 256, and the wipe still starts on the old scene and ends on the new.
+  writePicture("rule.png", kWidth, kHeight, Gray8, 0);
+  start(std::string(kRedThenBlue) +
+        "[trans type=2 rule=rule vague=2147483647 time=200 input=0]\n[var name=f.after data=1]\n");
+  drawnFrame();
+  drawnFrame();
+  const CTransition& transition = display->transition();
+  ASSERT_EQ(CTransition::kRule, transition.type());
+  EXPECT_EQ(-2147483392, transition.threshold());
+  EXPECT_EQ(0xFF0000u, screen(0, 0));
+  while (frameNumber < 15) drawnFrame();
+  EXPECT_EQ(CTransition::kNone, transition.type());
+  EXPECT_EQ("1", var("f.after"));
+  EXPECT_EQ(0x0000FFu, screen(0, 0));
 }
 
 TEST_F(TransitionTagTest, RuleFailuresStartNothing) {

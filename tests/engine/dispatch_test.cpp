@@ -133,6 +133,21 @@ TEST_F(DispatchTest, MessagesAreCutAtTheBufferSize) {
   EXPECT_EQ(console.back(), '\n');
 }
 
+TEST_F(DispatchTest, ATextDoubledPastTheLimitIsReportedOnceAndPlayGoesOn) {
+  // "ab" doubled 25 times is 64 MiB, the limit; the 26th doubling fails its expression, so
+  // the tag gets the empty value, and the loop runs to its end without taking more memory.
+  boot(
+      "[var name=x data=ab]\n[var name=n data=0]\n*again\n[var name=x data=$x+x]\n"
+      "[var name=n data=$n+1]\n[if estimate=$n<40]\n[jump label=again]\n[/if]\n"
+      "[var name=f.done data=1]\n");
+  frame();
+  EXPECT_EQ(takeConsole(),
+            "main.iet(4): [var] dataパラメータの式で文字列の長さが上限(64MiB)を超えたため、値は"
+            "空になります。\n");
+  EXPECT_EQ(engine->variables().getString("f.done"), "1");
+  EXPECT_LE(engine->variables().getString("x").size(), 1u);
+}
+
 TEST_F(DispatchTest, AcceptedTagsDoNothingQuietly) {
   boot("[trophy id=1]\n[vibrate]\n[statusbar data=x]\n");
   frame();

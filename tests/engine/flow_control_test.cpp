@@ -45,6 +45,20 @@ TEST_F(FlowTest, MissingPlacesAreReportedAndTheScriptGoesOn) {
   EXPECT_TRUE(engine->callStack().empty());
 }
 
+TEST_F(FlowTest, AMissingScriptIsLookedForAgainOnlyAfterAFileCommand) {
+  // Unknown tags look for a macro in every macro file; a file found missing is remembered, so
+  // the disk is not searched for it again at every tag, until a file command may have made it.
+  boot("[macroadd file=late.iet]\n[late]\n[stop]\n[late]\n[file command=clear_cache]\n[late]\n");
+  frame();
+  EXPECT_EQ(takeConsole(), "main.iet(2): [late] 未知のタグ、または未定義のマクロです。\n");
+  write("late.iet", "*late\n[debugprint data=found]\n[return]\n");
+  engine->setState(kStateRunning);
+  frame();
+  EXPECT_EQ(takeConsole(),
+            "main.iet(4): [late] 未知のタグ、または未定義のマクロです。\n"
+            "  late.iet(2): debugprint found\n");
+}
+
 TEST_F(FlowTest, CallReturnsAfterTheCallWithLocalFrames) {
   write("sub.iet", "*go\n[debugprint data=in]\n[return]\n");
   boot("[call file=sub.iet label=go]\n[debugprint data=back]\n[return]\n[debugprint data=never]\n");
@@ -115,6 +129,37 @@ TEST_F(FlowTest, ACircularScriptYieldsEachFrameAndIsReportedOnce) {
   frame();
   EXPECT_EQ(takeConsole(),
             "main.iet(2): 1フレームの実行数が上限を超えたため、次のフレームで続行します。\n");
+}
+
+TEST_F(FlowTest, SelfCallsStopAtTheCallDepthLimitAndUnwind) {
+  // A macro and a label that call themselves without waiting: the call past the limit is
+  // reported once, fails like a missing label, and every level then returns.
+  const std::string full = std::string(2 * CVelmora::kMaxCallDepth, ' ') +
+                           "macro.iet(2): 呼び出しの入れ子が上限(10000段)を超えたため、"
+                           "呼び出しを中止しました。\n";
+  struct Case {
+    const char* name;
+    const char* macros;
+    const char* main;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"macro", "*rec\n[rec]\n[return]\n", "[rec]\n[var name=f.done data=1]\n", full},
+      {"call", "*rec\n[call file=macro.iet label=rec]\n[return]\n",
+       "[call file=macro.iet label=rec]\n[var name=f.done data=1]\n",
+       full + std::string(2 * CVelmora::kMaxCallDepth, ' ') +
+           "macro.iet(2): [call file=\"macro.iet\" label=\"rec\"] "
+           "指定された場所は見つかりません。\n"},
+  };
+  for (const Case& c : cases) {
+    write("macro.iet", c.macros);
+    boot(c.main);
+    frame();
+    EXPECT_EQ(takeConsole(), c.messages) << c.name;
+    EXPECT_EQ(engine->variables().getString("f.done"), "1") << c.name;
+    EXPECT_TRUE(engine->callStack().empty()) << c.name;
+    EXPECT_EQ(engine->variables().localFrameCount(), 0u) << c.name;
+  }
 }
 
 TEST_F(FlowTest, ExitFinishesAndStopWaitsForAHandler) {

@@ -196,6 +196,9 @@ TEST(SaveData, GlobalAndSystemDataSurviveARestart) {
   EXPECT_TRUE(engine.saveData.isRead("sub\\b.iet", 41));
   EXPECT_FALSE(engine.saveData.isRead("main.iet", 1));
   EXPECT_FALSE(engine.saveData.isRead("other.iet", 0));
+  // What was read is what saveg.dat holds: the next unforced save (every click wait) does not
+  // write all of it back again.
+  EXPECT_FALSE(engine.variables->globalDirty());
 }
 
 TEST(SaveData, UnforcedSaveWritesOnlyAfterAGlobalVariableChanged) {
@@ -329,6 +332,30 @@ TEST(SaveData, CorruptCountsAndOffsetsAreRefused) {
 }
 
 // --- Writing -------------------------------------------------------------------------------------
+
+TEST(SaveData, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextStart) {
+  // A process killed between writing a temporary file and renaming it leaves the complete old
+  // file and the temporary one; the next start loads the old file and removes the leftovers.
+  TemporaryDirectory directory;
+  {
+    SaveFixture engine(directory.path());
+    engine.variables->setString("g.kept", "1");
+    engine.saveData.saveSystem(true);
+  }
+  const std::string global = directory.path() + "/saveg.dat";
+  const std::string system = directory.path() + "/system.dat";
+  for (const std::string& path : {global, system}) writeFile(path + ".tmp", Bytes{1, 2, 3}, 3);
+  // Other files of the save directory are left alone.
+  writeFile(directory.path() + "/notes.tmp", Bytes{1}, 1);
+  SaveFixture engine(directory.path());
+  engine.saveData.loadSystemData();
+  EXPECT_EQ(engine.variables->getString("g.kept"), "1");
+  EXPECT_FALSE(std::filesystem::exists(global + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(system + ".tmp"));
+  EXPECT_TRUE(std::filesystem::exists(global));
+  EXPECT_TRUE(std::filesystem::exists(system));
+  EXPECT_TRUE(std::filesystem::exists(directory.path() + "/notes.tmp"));
+}
 
 TEST(SaveData, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
   TemporaryDirectory directory;

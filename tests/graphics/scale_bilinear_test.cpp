@@ -1,6 +1,6 @@
 // The screenshot scaler: the 16.16 walk with 65535 as the unit (which puts positions just below
-// whole pixels), neighbours clamped to the source rectangle, byte-wise 8-bit interpolation, and
-// the halving below half size.
+// whole pixels), right and bottom neighbours clamped to the source rectangle, byte-wise 8-bit
+// interpolation, and the halving below half size.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,8 +113,9 @@ TEST(ScaleBilinear, InterpolatesEachByteOfA32BitPixelAcrossRowsAndColumns) {
 }
 
 TEST(ScaleBilinear, NeighboursStayInsideTheSourceRectangle) {
-  // A 2 x 2 rectangle of 100 inside a frame of 255: enlarging it must never reach the frame,
-  // as the bars around a capture must not bleed into a saved screenshot.
+  // A 2 x 2 rectangle of 100 inside a frame of 255: the right and bottom neighbours never
+  // reach the frame, as the bars around a capture must not bleed into a saved screenshot (the
+  // first row and column take 1/256 of the frame, which the 8-bit steps round away).
   CSurface source;
   ASSERT_FALSE(source.create(4, 4, Gray8, 0));
   source.fill(255);
@@ -125,6 +126,25 @@ TEST(ScaleBilinear, NeighboursStayInsideTheSourceRectangle) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(destination.getPixel({x, y}), 100) << x << "," << y;
   }
+}
+
+TEST(ScaleBilinear, FirstSampleOfAnInsetRectangleStartsJustBeforeIt) {
+  // A letterboxed capture: bars of 0 around a rectangle whose first row and column are 255 and
+  // whose others are 0. At the same size the walk starts at origin - 1 + 255/256, so the first
+  // row and column are (0 * 1 + 255 * 255) >> 8 = 254: the rectangle's first line with 1/256
+  // of the bar. Clamping that top-left pixel into the rectangle would read the first line with
+  // weight 1/256 and the second with 255/256 instead, giving 0.
+  CSurface source;
+  ASSERT_FALSE(source.create(6, 6, Gray8, 0));
+  source.fill(0);
+  for (int i = 1; i <= 4; ++i) source.getLine(1)[i] = source.getLine(i)[1] = 255;
+  CSurface destination;
+  ASSERT_FALSE(destination.create(4, 4, Gray8, 0));
+  ASSERT_FALSE(scaleBilinear(1, 1, 4, 4, 0, 0, 4, 4, source, destination));
+  // Row 0 runs along the first line; its first pixel also mixes in the bar's corner.
+  EXPECT_EQ(rowOf(destination, 0), (std::vector<std::uint8_t>{253, 254, 254, 254}));
+  for (int y = 1; y < 4; ++y) EXPECT_EQ(destination.getPixel({0, y}), 254) << "row " << y;
+  EXPECT_EQ(destination.getPixel({1, 1}), 0);
 }
 
 TEST(ScaleBilinear, DestinationOffsetAndClippingKeepTheWalk) {

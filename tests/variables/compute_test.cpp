@@ -282,6 +282,22 @@ TEST_F(ComputeTest, LongConcatenationChainsStayLinear) {
   EXPECT_EQ(store.getString("f.name"), "alice");
 }
 
+TEST_F(ComputeTest, ConcatenationBeyondTheTextLimitFails) {
+  // A text doubled in a loop: up to the limit the concatenation works, one byte more fails
+  // the whole expression, and the store says why so the caller can report it.
+  const std::size_t half = CCompute::kMaxTextLength / 2;
+  store.setString("f.half", std::string(half, 'x'));
+  EXPECT_EQ(store.compute("f.half+f.half").size(), CCompute::kMaxTextLength);
+  EXPECT_FALSE(store.lastTextTooLong());
+  EXPECT_EQ(store.compute("(f.half+f.half)+'y'"), "");
+  EXPECT_TRUE(store.lastTextTooLong());
+  EXPECT_EQ(store.compute("'y'+f.half+f.half"), "");
+  EXPECT_TRUE(store.lastTextTooLong());
+  // The next evaluation starts afresh.
+  EXPECT_EQ(store.compute("f.count+1"), "4");
+  EXPECT_FALSE(store.lastTextTooLong());
+}
+
 TEST_F(ComputeTest, OperandsAreNotChangedByEvaluation) {
   EXPECT_EQ(store.compute("f.count+f.count*f.count"), "12");
   EXPECT_EQ(store.getInt("f.count"), 3);

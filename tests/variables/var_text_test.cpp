@@ -116,6 +116,56 @@ TEST_F(ImplodeTest, EmptyOrNegativeSizeGivesTheEmptyTextAndNoSourceDoesNothing) 
   EXPECT_EQ(text("r"), "kept");
 }
 
+TEST_F(ImplodeTest, AHugeSizeIsBoundedByTheElementsThatExist) {
+  // Sizes up to 2^31 - 1 must not be counted up to: the result is built from the elements
+  // that exist, in index order, including one in a local frame that hides the main map's.
+  variables.setString("a.0", "x");
+  variables.setString("a.7", "y");
+  variables.setString("a.1000000", "z");
+  variables.setString("a.01", "not an element");
+  variables.setString("a.-1", "not an element");
+  variables.setString("a.99999999999", "not an element");
+  variables.pushLocalFrame().setString("a.7", "local");
+  struct Case {
+    const char* size;
+    const char* delimiter;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"2147483647", "", "xlocalz"},
+      {"1000000", "", "xlocal"},
+      // A small size is looked up index by index, with the same result.
+      {"8", "", "xlocal"},
+      {"8", "-", "x-------local"},
+      // A delimiter repeated until the last index.
+      {"1000002", ",", "x" + std::string(7, ',') + "local" + std::string(999993, ',') + "z,"},
+  };
+  for (const Case& c : cases) {
+    variables.setString("a.size", c.size);
+    run("implode", {{"source", "a"}, {"delimiter", c.delimiter}, {"name", "r"}});
+    EXPECT_EQ(text("r"), c.expected) << c.size << " '" << c.delimiter << "'";
+  }
+  EXPECT_TRUE(host.warnings.empty());
+}
+
+TEST_F(ImplodeTest, AResultBeyondTheTextLimitIsReportedAndNotWritten) {
+  variables.setString("r", "kept");
+  // 2^31 - 2 delimiters are refused before any work.
+  variables.setString("a.size", "2147483647");
+  run("implode", {{"source", "a"}, {"name", "r"}});
+  EXPECT_EQ(text("r"), "kept");
+  // Two halves of the limit make exactly the limit; a delimiter between them is one too many.
+  variables.setString("b.size", "2");
+  variables.setString("b.0", std::string(CCompute::kMaxTextLength / 2, 'b'));
+  variables.setString("b.1", std::string(CCompute::kMaxTextLength / 2, 'b'));
+  run("implode", {{"source", "b"}, {"delimiter", ""}, {"name", "r"}});
+  EXPECT_EQ(text("r").size(), CCompute::kMaxTextLength);
+  variables.setString("r", "kept");
+  run("implode", {{"source", "b"}, {"delimiter", ","}, {"name", "r"}});
+  EXPECT_EQ(text("r"), "kept");
+  EXPECT_EQ(host.warnings, std::vector<std::string>(2, kTextTooLongResultMessage));
+}
+
 struct ExplodeCase {
   std::string source;
   const char* delimiter;  // null: default

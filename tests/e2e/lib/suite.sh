@@ -3,14 +3,15 @@
 #   source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 #
 # and is called as `bash run.sh BUILD_DIR SCRATCH_DIR` from its own folder. This sets `build`,
-# `suite`, `scratch` (emptied, absolute), the programs `velmora` and `diff_image`, keeps the home
-# and XDG folders inside the scratch directory so that no run touches the real ones, and gives
-# the checks below. VELMORA_UPDATE_GOLDENS=1 makes every comparison rewrite its golden instead.
+# `suite`, `scratch` (emptied, absolute), `lib` (this folder), the programs `velmora` and
+# `diff_image`, keeps the home and XDG folders inside the scratch directory so that no run
+# touches the real ones, and gives the checks below. VELMORA_UPDATE_GOLDENS=1 makes every comparison rewrite its golden instead.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 scratch=$2
 suite=$(pwd)
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 velmora=$build/velmora
 diff_image=$build/velmora-image-diff
 
@@ -60,6 +61,23 @@ compare_image() {
   elif ! "$diff_image" "$expected" "$actual"; then
     fail "$2 differs"
   fi
+}
+
+# check_pixel FILE X Y RRGGBB: the pixel at X, Y of FILE (a PNG, relative to the scratch
+# directory) as png_pixels.py prints it, against a value worked out from the formulas. A check
+# that cannot look fails: without python3 (or with an unreadable file) nothing was compared.
+check_pixel() {
+  local got
+  checks=$((checks + 1))
+  if ! command -v python3 >/dev/null; then
+    fail "$1 at $2,$3: python3 is needed to read the pixel"
+    return
+  fi
+  if ! got=$(python3 "$lib/png_pixels.py" at "$scratch/$1" "$2" "$3"); then
+    fail "$1 at $2,$3 could not be read"
+    return
+  fi
+  [ "$got" = "$4" ] || fail "$1 at $2,$3 is $got, expected $4"
 }
 
 # run_game_folders: every folder under games/ is a small game with system.ini, its scripts,

@@ -3,11 +3,12 @@
 # once, by crossfade, and by a rule with and without a soft edge; takess and savess) is run
 # headless twice, at the logical size and in a larger letterboxed window (-size). The session's
 # shots and the files savess writes are compared pixel by pixel with expected/, and the script
-# messages with expected/log.txt. With python3, every pixel of the crossfade and rule shots is
-# also recomputed from the blending formulas (check_formulas.py), and chosen pixels of the other
-# pictures are read (../lib/png_pixels.py).
+# messages with expected/log.txt. Every pixel of the crossfade and rule shots is also recomputed
+# from the blending formulas (check_formulas.py, python3), and chosen pixels of the other
+# pictures are read (check_pixel).
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
-# game/rule.png is made by make_rule.py.
+# game/rule.png is made by make_rule.py. letterbox/ is a second game for the saved screenshot of
+# a letterboxed window.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
 # run NAME SESSION [SWITCHES...]: runs a fresh copy of the game from the scratch directory, so
@@ -37,15 +38,6 @@ check_picture() {
   fi
 }
 
-# check_pixel FILE X Y RRGGBB: a value worked out from the formulas, not taken from a golden.
-check_pixel() {
-  command -v python3 >/dev/null || return 0
-  local got
-  got=$(python3 "$suite/../lib/png_pixels.py" at "$scratch/$1" "$2" "$3")
-  checks=$((checks + 1))
-  [ "$got" = "$4" ] || fail "$1 at $2,$3 is $got, expected $4"
-}
-
 run plain session.txt
 run size session-size.txt -size 128x72
 
@@ -62,6 +54,17 @@ checks=$((checks + 1))
 checks=$((checks + 1))
 [ ! -e "$scratch/plain/save/bad.png" ] || fail "savess wrote a file of width 0"
 
+# In a 64 x 64 window the 64 x 48 screen has bars of 8 rows above and below. The saved
+# screenshot leaves them out: its first row is the white top line with 1/256 of the bar above
+# it (the walk starts just before the picture), not the black second row.
+cp -R "$suite/letterbox" "$scratch/letterbox"
+checks=$((checks + 1))
+(cd "$scratch" && "$velmora" -game "$scratch/letterbox" -headless -frames 8 -size 64x64 \
+  >letterbox.log 2>&1) || fail "letterbox: exit code $?"
+check_pixel letterbox/save/lb.png 0 0 fefefe
+check_pixel letterbox/save/lb.png 63 0 fefefe
+check_pixel letterbox/save/lb.png 0 1 000000
+
 compare "$scratch/plain.log" log.txt
 if ! updating_goldens; then
   checks=$((checks + 1))
@@ -72,10 +75,8 @@ grep -q '^f.clickskip=1$' "$scratch/out/vars.txt" || fail "the click did not set
 checks=$((checks + 1))
 grep -q '^f.done=1$' "$scratch/out/vars.txt" || fail "the script did not reach its end"
 
-if command -v python3 >/dev/null; then
-  checks=$((checks + 1))
-  python3 "$suite/check_formulas.py" "$scratch/out" || fail "shots differ from the formulas"
-fi
+checks=$((checks + 1))
+python3 "$suite/check_formulas.py" "$scratch/out" || fail "shots differ from the formulas"
 # The slow crossfade ended by the click shows the white scene with its black band at once.
 check_pixel out/skipped-32.png 0 0 000000
 check_pixel out/skipped-32.png 30 0 ffffff
