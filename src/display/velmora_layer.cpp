@@ -101,7 +101,7 @@ void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
                       decimalValue(parts[3])));
   }
   if (tag.has("layermode")) {
-    const std::string mode = tag.get("layermode");
+    const std::string mode = paramText(tag, "layermode");
     if (mode == "normal")
       o.setLayerMode(0);
     else if (mode == "add")

@@ -12,11 +12,12 @@
 //     object once with a small helper, as display does with `onHost` in display/display_tags.h.
 //     Keep a family file to one purpose and under about 300 lines; split it when it grows.
 //  2. Read parameters only through tags/tag_parameters.h (text, decimal integer, "on unless 0"
-//     with the default the tag's rule gives, hexadecimal colour, percent as 16.16). Report
-//     problems through the engine: `logTagError` for "%s(%d): [%s] text" (optionally quoting
-//     parameters, as in [lyc file="a.png"]) and `logBlockMessage` for "%s(%d): text";
-//     `badParameterText` gives the text for a parameter that has a bad value.
-//  3. Add one line to the family's declaration list (its `add...Tags` function):
+//     with the default the tag's rule gives, hexadecimal colour, percent as 16.16, comma
+//     lists). Report problems through the engine: `logTagError` for "%s(%d): [%s] text"
+//     (optionally quoting parameters, as in [lyc file="a.png"]) and `logBlockMessage` for
+//     "%s(%d): text"; `badParameterText` gives the text for a parameter with a bad value.
+//  3. Add one line to the family's declaration list (its `add...Tags` function, which names the
+//     family as the owner: its file's path below src without ".cpp"):
 //     {"name", handler} or {"name", handler, {"required", "parameters"}}. Declare required
 //     parameters only when the tag refuses to run without them: the dispatcher then skips the
 //     tag with "%s(%d): [%s] <names joined by 、>パラメータが必要です。" before the handler runs,
@@ -24,7 +25,8 @@
 //  4. A new family's `add...Tags(CTagTable&)` is called where its subsystem registers its tags:
 //     the engine's constructor for the engine families, the subsystem's host for the others.
 //     `add` refuses a name that is already declared; the registration asserts that none is.
-//  5. Add the name and its owner to the golden list in tests/app/tag_list_test.cpp.
+//  5. Add the tag's line (name, owner, required parameters) to the golden list in
+//     tests/app/tag_list_test.cpp.
 #pragma once
 
 #include <cstddef>
