@@ -62,6 +62,7 @@ macroadd engine/flow_tags
 macrodel engine/flow_tags
 mouse engine/window_tags left top
 openbrowser engine/window_tags
+print engine/text_tags
 rclick engine/run_mode_tags
 return engine/flow_tags
 savess display/transition_tags
