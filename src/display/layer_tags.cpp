@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "display/display_tags.h"
 #include "display/renderer_host.h"
 #include "engine/save_data.h"
 #include "engine/velmora.h"
+#include "tags/tag_parameters.h"
 #include "tags/tag_records.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr const char* kFileNotFound =
-    "%s(%d): [%s file=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。";
-constexpr const char* kMaskNotFound =
-    "%s(%d): [%s mask=\"%s\"] 指定されたファイルは見つからないか、非対応形式です。";
-constexpr const char* kLayerNotFound =
-    "%s(%d): [%s id=\"%s\"] 指定されたレイヤーが見つかりません。";
+constexpr const char* kFileNotFound = "指定されたファイルは見つからないか、非対応形式です。";
+constexpr const char* kLayerNotFound = "指定されたレイヤーが見つかりません。";
+// Layers that cannot be found are reported at level 2, below the script errors.
+constexpr int kLayerNotFoundLevel = 2;
 // Without the id itself: an id this deep is longer than a message may be.
-constexpr const char* kLayerPathTooDeep = "%s(%d): [%s] idの階層が上限(%d階層)を超えています。";
+constexpr const char* kLayerPathTooDeep = "idの階層が上限(%d階層)を超えています。";
 
 // The summed byte size of the surfaces of a cache map in megabytes, and their names each
 // followed by ", ".
@@ -41,45 +41,26 @@ void describeSurfaces(const std::map<std::string, SurfacePtr>& surfaces, double&
 // The blank surface `lyc` makes when its file does not load: width x height filled with the
 // colour, Rgb32 for a 6-digit colour, else Argb32.
 SurfacePtr makeBlankSurface(IGraphicsRenderer& renderer, const CScriptBlock& block) {
-  const std::string color = block.get("color");
   SurfacePtr surface = renderer.createSurface();
   if (!surface) return nullptr;
-  surface->create(decimalValue(block.get("width")), decimalValue(block.get("height")),
-                  color.size() == 6 ? Rgb32 : Argb32, 0);
+  surface->create(paramInt(block, "width"), paramInt(block, "height"),
+                  paramText(block, "color").size() == 6 ? Rgb32 : Argb32, 0);
   surface->lock();
-  surface->fill(parseHexColor(color));
+  surface->fill(paramColor(block, "color"));
   surface->unlock();
   return surface;
-}
-
-}  // namespace
-
-std::uint32_t parseHexColor(const std::string& text) {
-  std::uint32_t value = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      break;
-    value = (value << 4) | static_cast<std::uint32_t>(digit);
-  }
-  return value;
 }
 
 void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
   CSurfaceManager& surfaces = host.surfaces();
-  const std::string id = block.get("id");
-  const std::string file = block.get("file");
+  const std::string id = paramText(block, "id");
+  const std::string file = paramText(block, "file");
   // The tree refuses such a path anyway; saying why here spares the image load.
   if (CLayerSet::isPathTooDeep(id)) {
-    engine.logMessage(1, kLayerPathTooDeep, engine.scriptFileName().c_str(), block.line,
-                      block.name.c_str(), static_cast<int>(CLayerSet::kMaxPathDepth));
+    char text[128];
+    std::snprintf(text, sizeof text, kLayerPathTooDeep, static_cast<int>(CLayerSet::kMaxPathDepth));
+    engine.logTagError(block, text);
     return;
   }
 
@@ -89,19 +70,16 @@ void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
       image = makeBlankSurface(host.renderer(), block);
     }
     if (!image) {
-      engine.logMessage(1, kFileNotFound, engine.scriptFileName().c_str(), block.line,
-                        block.name.c_str(), file.c_str());
+      engine.logTagError(block, {"file"}, kFileNotFound);
       return;
     }
   }
 
   SurfacePtr mask;
   if (block.has("mask")) {
-    const std::string maskFile = block.get("mask");
-    mask = surfaces.acquire(maskFile);
+    mask = surfaces.acquire(paramText(block, "mask"));
     if (!mask || mask->getFormat() != Gray8) {
-      engine.logMessage(1, kMaskNotFound, engine.scriptFileName().c_str(), block.line,
-                        block.name.c_str(), maskFile.c_str());
+      engine.logTagError(block, {"mask"}, kFileNotFound);
       surfaces.release(image);
       // A picture that loaded but is no greyscale mask was acquired too; its count must not
       // stay raised.
@@ -137,29 +115,30 @@ void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
 
 void lypropTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
-  const std::string id = block.get("id");
+  const std::string id = paramText(block, "id");
   std::shared_ptr<CVelmoraLayer> node = host.findForEdit(id);
   if (!node && id == "!") node = host.rootPointer();
   // FIXME: an id beginning with "~" names a message layer once message layers exist; it
   // receives the display properties (left ... layermode) and is recorded. Until then such an
   // id is not found.
   if (!node) {
-    engine.logMessage(2, kLayerNotFound, engine.scriptFileName().c_str(), block.line,
-                      block.name.c_str(), id.c_str());
+    engine.logTagError(block, {"id"}, kLayerNotFound, kLayerNotFoundLevel);
     return;
   }
   node->applyProperties(block);
   if (block.has("clickablethreshold"))
-    node->setClickableThreshold(decimalValue(block.get("clickablethreshold")));
-  if (block.has("draggable")) node->setDraggable(block.get("draggable") != "0");
+    node->setClickableThreshold(paramInt(block, "clickablethreshold"));
+  if (block.has("draggable")) node->setDraggable(paramBool(block, "draggable", true));
   if (block.has("intermediate_render"))
-    node->setIntermediateRender(block.get("intermediate_render") != "0");
+    node->setIntermediateRender(paramBool(block, "intermediate_render", true));
   if (!replay) recordTag(engine.saveData().layerRecords(), id, block, {}, true);
 }
 
+}  // namespace
+
 void lydelTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
-  const std::string id = block.get("id");
+  const std::string id = paramText(block, "id");
   std::vector<std::string> paths;
   if (const std::shared_ptr<CVelmoraLayer> node = host.findForEdit(id)) {
     paths.push_back(id);
@@ -180,20 +159,14 @@ void lydelTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   engine.logMessage(3, "Cache (%fMB): %s", megabytes, names.c_str());
 }
 
-void registerLayerTags(CRendererHost& host) {
-  CTagTable& tags = host.engine().tags();
-  CRendererHost* target = &host;
-  tags.add("lyc", [target](CVelmora&, const CScriptBlock& block, bool replay) {
-    lycTag(*target, block, replay);
-  });
-  tags.add("lyprop", [target](CVelmora&, const CScriptBlock& block, bool replay) {
-    lypropTag(*target, block, replay);
-  });
-  const TagHandler remove = [target](CVelmora&, const CScriptBlock& block, bool replay) {
-    lydelTag(*target, block, replay);
+bool addLayerTags(CTagTable& tags, CRendererHost& host) {
+  const std::vector<STagDeclaration> family = {
+      {"lyc", onHost(host, lycTag)},
+      {"lyprop", onHost(host, lypropTag)},
+      {"lydel", onHost(host, lydelTag)},
+      {"animedel", onHost(host, lydelTag)},
   };
-  tags.add("lydel", remove);
-  tags.add("animedel", remove);
+  return tags.add("display/layer_tags", family);
 }
 
 }  // namespace velmora

@@ -1,10 +1,6 @@
 // The layer tags: lyc (create an image layer), lyprop (set properties), lydel and animedel
-// (delete a node with everything under it). The renderer host registers them into the engine's
-// tag table.
+// (delete a node with everything under it). Their family function is in display/display_tags.h.
 #pragma once
-
-#include <cstdint>
-#include <string>
 
 #include "script/script_block.h"
 
@@ -12,13 +8,8 @@ namespace velmora {
 
 class CRendererHost;
 
-void registerLayerTags(CRendererHost& host);
-
-void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay);
-void lypropTag(CRendererHost& host, const CScriptBlock& block, bool replay);
+// Deletes the node `id` names with everything under it and forgets their records; a tween that
+// deletes its node at the end runs it too.
 void lydelTag(CRendererHost& host, const CScriptBlock& block, bool replay);
-
-// The blank-surface colour of `lyc`: leading hexadecimal digits of the text (none: 0).
-std::uint32_t parseHexColor(const std::string& text);
 
 }  // namespace velmora

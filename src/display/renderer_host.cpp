@@ -1,13 +1,12 @@
 #include "display/renderer_host.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "base/dynamic_variables.h"
+#include "display/display_tags.h"
 #include "display/draw_picture.h"
-#include "display/layer_tags.h"
-#include "display/transition_tags.h"
-#include "display/tween_tags.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
 #include "input/input.h"
@@ -95,9 +94,12 @@ void CRendererHost::updateLayout() {
 }
 
 void CRendererHost::registerTags() {
-  registerLayerTags(*this);
-  registerTransitionTags(*this);
-  registerTweenTags(*this);
+  // A name declared twice is a defect of the families, never of a game.
+  for (bool (*addFamily)(CTagTable&, CRendererHost&) :
+       {addLayerTags, addTransitionTags, addTweenTags}) {
+    [[maybe_unused]] const bool duplicate = addFamily(m_engine.tags(), *this);
+    assert(!duplicate);
+  }
 }
 
 // --- The frame -------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 // pass. The shell creates it after the engine and before boot, attaches it to the engine and
 // lets the frame loop call drawFrame().
 //
-// It also registers the display tags (layers, tweens, transitions) into the engine's tag table;
-// their handlers capture the host.
+// It also adds the display tag families (layers, tweens, transitions) to the engine's tag table;
+// their handlers are bound to the host.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "display/transition.h"
 #include "display/tween_registry.h"
+#include "display/tween_set.h"
 #include "display/velmora_layer.h"
 #include "engine/renderer_host_interface.h"
 #include "graphics/gdi_renderer.h"
@@ -73,6 +74,8 @@ class CRendererHost : public IRendererHost {
   // --- What the display tags use --------------------------------------------------------------
   CVelmora& engine() { return m_engine; }
   CTweenRegistry& tweens() { return m_tweens; }
+  // The sequence between `tweenset` and `/tweenset`.
+  STweenSet& tweenSet() { return m_tweenSet; }
   CVelmoraLayer& root() { return *m_root; }
   const std::shared_ptr<CVelmoraLayer>& rootPointer() const { return m_root; }
   IGraphicsRenderer& renderer() { return *m_renderer; }
@@ -111,6 +114,7 @@ class CRendererHost : public IRendererHost {
   // The registry and the cache outlive the tree: a node that goes away stops its tweens and
   // gives its images back.
   CTweenRegistry m_tweens;
+  STweenSet m_tweenSet;
   std::shared_ptr<CVelmoraLayer> m_root;
   CTransition m_transition;
   std::int32_t m_logicalWidth = 0;

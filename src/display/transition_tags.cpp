@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "display/display_tags.h"
 #include "display/renderer_host.h"
 #include "display/tween.h"
 #include "engine/save_data.h"
@@ -15,17 +16,17 @@
 #include "files/atomic_file.h"
 #include "graphics/png.h"
 #include "graphics/scale_bilinear.h"
+#include "tags/tag_parameters.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr const char* kRuleNotLoaded =
-    "%s(%d): エクスターナルトランジション用のルール画像が読み込めません。";
+    "エクスターナルトランジション用のルール画像が読み込めません。";
 constexpr const char* kRuleNotGray =
-    "%s(%d): エクスターナルトランジション用のルール画像のフォーマットがグレースケールではありま"
-    "せん。";
-constexpr const char* kBadParameter = "%s(%d): 不正なパラメータです。";
+    "エクスターナルトランジション用のルール画像のフォーマットがグレースケールではありません。";
+constexpr const char* kBadParameter = "不正なパラメータです。";
 // savess before any takess has no picture to write; an empty file would only be a broken
 // picture, so the failure is reported instead.
 constexpr const char* kNoCapture =
@@ -64,7 +65,7 @@ void startTransitionTween(CRendererHost& host, const CScriptBlock& block,
                           std::int32_t to) {
   CVelmora& engine = host.engine();
   const std::int32_t waitState = transitionWaitState(block, engine.isSkipping());
-  const std::int32_t duration = decimalValue(block.get("time"));
+  const std::int32_t duration = paramInt(block, "time");
   auto tween = std::make_unique<TTween<std::int32_t>>(std::move(setter), from, to, duration, 0);
   CRendererHost* target = &host;
   tween->setCompletion([target, waitState] { completeTransition(*target, waitState); });
@@ -75,61 +76,12 @@ void startTransitionTween(CRendererHost& host, const CScriptBlock& block,
 }  // namespace
 
 std::int32_t transitionWaitState(const CScriptBlock& block, bool skipping) {
+  // The value is compared as text: "02" is neither "0" nor "2".
   if (!block.has("input")) return kStateResetFade;
-  const std::string input = block.get("input");
+  const std::string input = paramText(block, "input");
   if (input == "0") return kStateWaitNoInput;
   if (input == "2") return skipping ? kStateResetFade : kStateWaitNoInput;
   return kStateResetFade;
-}
-
-void transTag(CRendererHost& host, const CScriptBlock& block) {
-  CVelmora& engine = host.engine();
-  CTransition& transition = host.transition();
-  switch (decimalValue(block.get("type"))) {
-    case CTransition::kNone:
-      transition.end(host.root());
-      // The script goes on with the next frame, which shows the committed scene.
-      engine.setState(kStateWaitNoInput);
-      engine.setDeadline(engine.frameTime());
-      return;
-    case CTransition::kCrossfade: {
-      transition.beginCrossfade();
-      CTransition* state = &transition;
-      startTransitionTween(
-          host, block, [state](std::int32_t alpha) { state->setOverlayAlpha(alpha); }, 0, 255);
-      return;
-    }
-    case CTransition::kRule: {
-      const std::string file = block.get("rule");
-      CSurface rule;
-      if (host.loaders().loadFile(&rule, file)) {
-        engine.logMessage(1, kRuleNotLoaded, engine.scriptFileName().c_str(), block.line);
-        return;
-      }
-      if (rule.getFormat() != Gray8) {
-        engine.logMessage(1, kRuleNotGray, engine.scriptFileName().c_str(), block.line);
-        return;
-      }
-      // The soft edge is a width in rule values, never negative, and at most kMaxVague.
-      const std::int32_t vague = std::clamp(decimalValue(block.get("vague")), 0, kMaxVague);
-      transition.beginRule(rule, vague);
-      CTransition* state = &transition;
-      startTransitionTween(
-          host, block, [state](std::int32_t threshold) { state->setThreshold(threshold); }, -vague,
-          255 + vague);
-      return;
-    }
-    default:
-      return;
-  }
-}
-
-void flipTag(CRendererHost& host) {
-  host.transition().end(host.root());
-}
-
-void takessTag(CRendererHost& host) {
-  host.renderer().capture(host.transition().captureSurface());
 }
 
 std::string screenshotFileName(const std::string& file) {
@@ -166,14 +118,63 @@ bool encodeScreenshot(const ISurface& capture, const CRect& source, std::int32_t
   return encoder.save(picture, png, kDefaultCompression, CPng::TextChunks());
 }
 
-void savessTag(CRendererHost& host, const CScriptBlock& block) {
+namespace {
+
+void transTag(CRendererHost& host, const CScriptBlock& block, bool /*replay*/) {
   CVelmora& engine = host.engine();
-  const std::int32_t width =
-      block.has("width") ? decimalValue(block.get("width")) : host.logicalWidth();
-  const std::int32_t height =
-      block.has("height") ? decimalValue(block.get("height")) : host.logicalHeight();
+  CTransition& transition = host.transition();
+  switch (paramInt(block, "type")) {
+    case CTransition::kNone:
+      transition.end(host.root());
+      // The script goes on with the next frame, which shows the committed scene.
+      engine.setState(kStateWaitNoInput);
+      engine.setDeadline(engine.frameTime());
+      return;
+    case CTransition::kCrossfade: {
+      transition.beginCrossfade();
+      CTransition* state = &transition;
+      startTransitionTween(
+          host, block, [state](std::int32_t alpha) { state->setOverlayAlpha(alpha); }, 0, 255);
+      return;
+    }
+    case CTransition::kRule: {
+      CSurface rule;
+      if (host.loaders().loadFile(&rule, paramText(block, "rule"))) {
+        engine.logBlockMessage(block, kRuleNotLoaded);
+        return;
+      }
+      if (rule.getFormat() != Gray8) {
+        engine.logBlockMessage(block, kRuleNotGray);
+        return;
+      }
+      // The soft edge is a width in rule values, never negative, and at most kMaxVague.
+      const std::int32_t vague = std::clamp(paramInt(block, "vague"), 0, kMaxVague);
+      transition.beginRule(rule, vague);
+      CTransition* state = &transition;
+      startTransitionTween(
+          host, block, [state](std::int32_t threshold) { state->setThreshold(threshold); }, -vague,
+          255 + vague);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void flipTag(CRendererHost& host, const CScriptBlock&, bool /*replay*/) {
+  host.transition().end(host.root());
+}
+
+void takessTag(CRendererHost& host, const CScriptBlock&, bool /*replay*/) {
+  host.renderer().capture(host.transition().captureSurface());
+}
+
+void savessTag(CRendererHost& host, const CScriptBlock& block, bool /*replay*/) {
+  CVelmora& engine = host.engine();
+  const std::int32_t width = paramInt(block, "width", host.logicalWidth());
+  const std::int32_t height = paramInt(block, "height", host.logicalHeight());
   if (width < 1 || height < 1) {
-    engine.logMessage(1, kBadParameter, engine.scriptFileName().c_str(), block.line);
+    engine.logBlockMessage(block, kBadParameter);
     return;
   }
 
@@ -186,7 +187,7 @@ void savessTag(CRendererHost& host, const CScriptBlock& block) {
   }
 
   // The path is built below the save folder; the process's current directory never changes.
-  const std::string fileName = screenshotFileName(block.get("file"));
+  const std::string fileName = screenshotFileName(paramText(block, "file"));
   const std::string path = saveFileDiskPath(engine.saveData().saveDirectory(), fileName);
   // A failed write is reported by the save data's writer; the game goes on either way.
   (void)engine.saveData().writeDiskFile(path, CMemory::copyOf(png.data(), png.size()));
@@ -194,15 +195,16 @@ void savessTag(CRendererHost& host, const CScriptBlock& block) {
   host.surfaces().discard(fileName);
 }
 
-void registerTransitionTags(CRendererHost& host) {
-  CTagTable& tags = host.engine().tags();
-  CRendererHost* target = &host;
-  tags.add("trans",
-           [target](CVelmora&, const CScriptBlock& block, bool) { transTag(*target, block); });
-  tags.add("flip", [target](CVelmora&, const CScriptBlock&, bool) { flipTag(*target); });
-  tags.add("takess", [target](CVelmora&, const CScriptBlock&, bool) { takessTag(*target); });
-  tags.add("savess",
-           [target](CVelmora&, const CScriptBlock& block, bool) { savessTag(*target, block); });
+}  // namespace
+
+bool addTransitionTags(CTagTable& tags, CRendererHost& host) {
+  const std::vector<STagDeclaration> family = {
+      {"trans", onHost(host, transTag)},
+      {"flip", onHost(host, flipTag)},
+      {"takess", onHost(host, takessTag)},
+      {"savess", onHost(host, savessTag)},
+  };
+  return tags.add("display/transition_tags", family);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // The transition and screenshot tags: trans (instant, crossfade or rule transition), flip (make
 // the back the front at once), takess (capture the screen) and savess (write the capture, scaled,
-// as a PNG file in the save folder). The renderer host registers them into the engine's table.
+// as a PNG file in the save folder), and the parts of them that tests check on their own. Their
+// family function is in display/display_tags.h.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,6 @@
 #include "script/script_block.h"
 
 namespace velmora {
-
-class CRendererHost;
-
-void registerTransitionTags(CRendererHost& host);
-
-void transTag(CRendererHost& host, const CScriptBlock& block);
-void flipTag(CRendererHost& host);
-void takessTag(CRendererHost& host);
-void savessTag(CRendererHost& host, const CScriptBlock& block);
 
 // The execution state a crossfade or rule transition waits in, from its `input` parameter:
 // absent -> 2 (skippable); "0" -> 4; "2" -> 4, or 2 while skipping; any other text -> 2.

@@ -1,35 +1,29 @@
 // lytween, lytweendel, tweenset and /tweenset. Like the other tags that edit the scene they look
 // nodes up in the back version of the tree, so a node made by `lyc` can be animated before a
 // transition shows it; the tween itself writes both versions, so the movement shows at once.
-#include "display/tween_tags.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/display_tags.h"
 #include "display/layer_tags.h"
 #include "display/renderer_host.h"
 #include "display/tween.h"
 #include "display/tween_registry.h"
+#include "display/tween_set.h"
 #include "display/velmora_layer.h"
 #include "engine/save_data.h"
 #include "engine/velmora.h"
+#include "tags/tag_parameters.h"
 #include "tags/tag_records.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr const char* kLayerNotFound =
-    "%s(%d): [%s id=\"%s\"] 指定されたレイヤーが見つかりません。";
-
-// The sequence a `tweenset` opened: tweens of the following `lytween` tags gather here until
-// `/tweenset` registers them as one tween, attached to every id they named.
-struct STweenSet {
-  bool open = false;
-  std::unique_ptr<CTweenQueue> queue;
-  std::vector<std::string> ids;
-};
+constexpr const char* kLayerNotFound = "指定されたレイヤーが見つかりません。";
+// Layers that cannot be found are reported at level 2, below the script errors.
+constexpr int kLayerNotFoundLevel = 2;
 
 // The node a tween tag names: the node at the path in the back version, else the root for "!".
 // FIXME: an id beginning with "~" names a message layer once message layers exist (its tween
@@ -71,11 +65,11 @@ void readRepetitions(const CScriptBlock& block, std::int32_t& repeat, std::int32
   repeat = 0;
   yoyo = 0;
   if (block.has("loop"))
-    repeat = decimalValue(block.get("loop"));
+    repeat = paramInt(block, "loop");
   else if (block.has("repeat"))
-    repeat = decimalValue(block.get("repeat"));
+    repeat = paramInt(block, "repeat");
   else if (block.has("yoyo"))
-    yoyo = decimalValue(block.get("yoyo"));
+    yoyo = paramInt(block, "yoyo");
 }
 
 // What the tween does when it ends: resume a synchronous script, delete its node, or run the tag
@@ -83,14 +77,14 @@ void readRepetitions(const CScriptBlock& block, std::int32_t& repeat, std::int32
 TTween<int>::Completion makeCompletion(CRendererHost& host, const CScriptBlock& block) {
   CVelmora& engine = host.engine();
   CRendererHost* target = &host;
-  if (CVelmora::paramBool(block, "sync", false)) {
+  if (paramBool(block, "sync", false)) {
     return [&engine] {
       // The tag put the script into the wait without input; anything that moved it on since
       // (a handler's jump, a load) is left alone.
       if (engine.state() == kStateWaitNoInput) engine.setState(kStateRunning);
     };
   }
-  if (CVelmora::paramBool(block, "delete", false)) {
+  if (paramBool(block, "delete", false)) {
     return [target, block] { lydelTag(*target, block, false); };
   }
   if (block.has("file") || block.has("label") || block.has("handler")) {
@@ -103,57 +97,54 @@ TTween<int>::Completion makeCompletion(CRendererHost& host, const CScriptBlock& 
   return nullptr;
 }
 
-// Step 7: a finite tween is saved as the `lyprop` of its resting value; an endless or deleting
+// A finite tween is saved as the `lyprop` of its resting value; an endless or deleting
 // one as the tween itself, so that a loaded game starts it again.
 void recordTween(CVelmora& engine, const CScriptBlock& block, const std::string& param,
                  std::int32_t repeat, std::int32_t yoyo) {
   TagRecordMap& records = engine.saveData().layerRecords();
-  const std::string id = block.get("id");
-  if (repeat == -1 || yoyo == -1 || CVelmora::paramBool(block, "delete", false)) {
+  const std::string id = paramText(block, "id");
+  if (repeat == -1 || yoyo == -1 || paramBool(block, "delete", false)) {
     records[id].push_back(block);
     return;
   }
   const bool restsAtFrom = repeat == 0 && yoyo % 2 != 0;
-  const std::int32_t resting = decimalValue(block.get(restsAtFrom ? "from" : "to"));
+  const std::int32_t resting = paramInt(block, restsAtFrom ? "from" : "to");
   CScriptBlock::Parameters parameters;
   parameters["id"] = id;
   parameters[param] = std::to_string(resting);
   recordTag(records, id, CScriptBlock("lyprop", std::move(parameters), block.line), {}, true);
 }
 
-void lytweenTag(CRendererHost& host, STweenSet& tweenSet, const CScriptBlock& block, bool replay) {
+void lytweenTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
-  const std::string id = block.get("id");
+  STweenSet& tweenSet = host.tweenSet();
+  const std::string id = paramText(block, "id");
   const std::shared_ptr<CVelmoraLayer> node = findTarget(host, id);
   if (!node) {
-    engine.logMessage(2, kLayerNotFound, engine.scriptFileName().c_str(), block.line,
-                      block.name.c_str(), id.c_str());
+    engine.logTagError(block, {"id"}, kLayerNotFound, kLayerNotFoundLevel);
     return;
   }
 
-  const std::string param = block.get("param");
+  const std::string param = paramText(block, "param");
   TTween<int>::Setter setter = propertySetter(param, node);
   if (!setter) return;
-  std::int32_t from = decimalValue(block.get("from"));
-  std::int32_t to = decimalValue(block.get("to"));
-  if (param == "xscale" || param == "yscale") {
-    from = percentToFixed(from);
-    to = percentToFixed(to);
-  }
+  const bool scale = param == "xscale" || param == "yscale";
+  const std::int32_t from = scale ? paramPercent(block, "from") : paramInt(block, "from");
+  const std::int32_t to = scale ? paramPercent(block, "to") : paramInt(block, "to");
   const std::int32_t duration =
-      decimalValue(block.has("time") ? block.get("time") : block.get("msec"));
-  const std::int32_t delay = decimalValue(block.get("delay"));
+      block.has("time") ? paramInt(block, "time") : paramInt(block, "msec");
+  const std::int32_t delay = paramInt(block, "delay");
   std::int32_t repeat = 0;
   std::int32_t yoyo = 0;
   readRepetitions(block, repeat, yoyo);
 
   auto tween = std::make_unique<TTween<int>>(std::move(setter), from, to, duration, delay);
   if (!tweenSet.open) tween->writeFrom();
-  tween->setEase(easingType(block.get("ease")));
+  tween->setEase(easingType(paramText(block, "ease")));
   tween->setRepeat(repeat);
   tween->setYoyo(yoyo);
   tween->setCompletion(makeCompletion(host, block));
-  if (CVelmora::paramBool(block, "sync", false)) engine.setState(kStateWaitNoInput);
+  if (paramBool(block, "sync", false)) engine.setState(kStateWaitNoInput);
 
   if (tweenSet.open) {
     tweenSet.queue->append(std::move(tween));
@@ -165,14 +156,16 @@ void lytweenTag(CRendererHost& host, STweenSet& tweenSet, const CScriptBlock& bl
   if (!replay) recordTween(engine, block, param, repeat, yoyo);
 }
 
-void tweensetTag(STweenSet& tweenSet) {
+void tweensetTag(CRendererHost& host, const CScriptBlock&, bool /*replay*/) {
+  STweenSet& tweenSet = host.tweenSet();
   if (tweenSet.open) return;
   tweenSet.open = true;
   tweenSet.queue = std::make_unique<CTweenQueue>();
   tweenSet.ids.clear();
 }
 
-void endTweensetTag(CRendererHost& host, STweenSet& tweenSet) {
+void endTweensetTag(CRendererHost& host, const CScriptBlock&, bool /*replay*/) {
+  STweenSet& tweenSet = host.tweenSet();
   if (!tweenSet.open) return;
   tweenSet.open = false;
   const std::int32_t tweenId = host.tweens().registerTween(std::move(tweenSet.queue));
@@ -189,7 +182,7 @@ void endTweensetTag(CRendererHost& host, STweenSet& tweenSet) {
 
 void lytweendelTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
-  const std::string id = block.get("id");
+  const std::string id = paramText(block, "id");
   // The local reference keeps the node alive while completions run: a deleting tween's
   // completion removes the node from the tree in the middle of finishTweens.
   if (const std::shared_ptr<CVelmoraLayer> node = findTarget(host, id)) node->finishTweens();
@@ -202,22 +195,14 @@ void lytweendelTag(CRendererHost& host, const CScriptBlock& block, bool replay) 
 
 }  // namespace
 
-void registerTweenTags(CRendererHost& host) {
-  CTagTable& tags = host.engine().tags();
-  CRendererHost* target = &host;
-  // The open sequence belongs to the tags that share it, not to a global.
-  auto tweenSet = std::make_shared<STweenSet>();
-  tags.add("lytween", [target, tweenSet](CVelmora&, const CScriptBlock& block, bool replay) {
-    lytweenTag(*target, *tweenSet, block, replay);
-  });
-  tags.add("lytweendel", [target](CVelmora&, const CScriptBlock& block, bool replay) {
-    lytweendelTag(*target, block, replay);
-  });
-  tags.add("tweenset",
-           [tweenSet](CVelmora&, const CScriptBlock&, bool) { tweensetTag(*tweenSet); });
-  tags.add("/tweenset", [target, tweenSet](CVelmora&, const CScriptBlock&, bool) {
-    endTweensetTag(*target, *tweenSet);
-  });
+bool addTweenTags(CTagTable& tags, CRendererHost& host) {
+  const std::vector<STagDeclaration> family = {
+      {"lytween", onHost(host, lytweenTag)},
+      {"lytweendel", onHost(host, lytweendelTag)},
+      {"tweenset", onHost(host, tweensetTag)},
+      {"/tweenset", onHost(host, endTweensetTag)},
+  };
+  return tags.add("display/tween_tags", family);
 }
 
 }  // namespace velmora

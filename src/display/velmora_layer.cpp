@@ -5,6 +5,7 @@
 
 #include "base/number.h"
 #include "display/tween_registry.h"
+#include "tags/tag_parameters.h"
 
 namespace velmora {
 
@@ -81,35 +82,26 @@ std::vector<std::string> CVelmoraLayer::collectAllPaths() const {
 void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
   const std::shared_ptr<CDisplayObject> object = getWritableObject();
   CDisplayObject& o = *object;
-  const auto number = [&](const char* key) { return decimalValue(tag.get(key)); };
-  const auto flag = [&](const char* key) { return tag.get(key) != "0"; };
-  if (tag.has("left")) o.setLeft(number("left"));
-  if (tag.has("top")) o.setTop(number("top"));
-  if (tag.has("alpha")) o.setAlpha(number("alpha"));
-  if (tag.has("anchorx")) o.setAnchorX(number("anchorx"));
-  if (tag.has("anchory")) o.setAnchorY(number("anchory"));
-  if (tag.has("rotate")) o.setRotate(number("rotate"));
-  if (tag.has("xscale")) o.setXScale(percentToFixed(number("xscale")));
-  if (tag.has("yscale")) o.setYScale(percentToFixed(number("yscale")));
-  if (tag.has("reversex")) o.setReverseX(flag("reversex"));
-  if (tag.has("reversey")) o.setReverseY(flag("reversey"));
-  if (tag.has("visible")) o.setVisible(flag("visible"));
+  if (tag.has("left")) o.setLeft(paramInt(tag, "left"));
+  if (tag.has("top")) o.setTop(paramInt(tag, "top"));
+  if (tag.has("alpha")) o.setAlpha(paramInt(tag, "alpha"));
+  if (tag.has("anchorx")) o.setAnchorX(paramInt(tag, "anchorx"));
+  if (tag.has("anchory")) o.setAnchorY(paramInt(tag, "anchory"));
+  if (tag.has("rotate")) o.setRotate(paramInt(tag, "rotate"));
+  if (tag.has("xscale")) o.setXScale(paramPercent(tag, "xscale"));
+  if (tag.has("yscale")) o.setYScale(paramPercent(tag, "yscale"));
+  if (tag.has("reversex")) o.setReverseX(paramBool(tag, "reversex", true));
+  if (tag.has("reversey")) o.setReverseY(paramBool(tag, "reversey", true));
+  if (tag.has("visible")) o.setVisible(paramBool(tag, "visible", true));
   if (tag.has("clip")) {
     // Exactly four comma-separated parts, else the clip stays as it is.
-    const std::string text = tag.get("clip");
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-      if (c == ',')
-        parts.emplace_back();
-      else
-        parts.back().push_back(c);
-    }
+    const std::vector<std::string> parts = paramList(tag, "clip");
     if (parts.size() == 4)
       o.setClip(CRect(decimalValue(parts[0]), decimalValue(parts[1]), decimalValue(parts[2]),
                       decimalValue(parts[3])));
   }
   if (tag.has("layermode")) {
-    const std::string mode = tag.get("layermode");
+    const std::string mode = paramText(tag, "layermode");
     if (mode == "normal")
       o.setLayerMode(0);
     else if (mode == "add")
@@ -139,12 +131,6 @@ bool CVelmoraLayer::isBusy() const {
   if (!m_tweens) return false;
   return std::any_of(m_tweenIds.begin(), m_tweenIds.end(),
                      [&](std::int32_t id) { return m_tweens->isTweenActive(id); });
-}
-
-std::int32_t percentToFixed(std::int32_t percent) {
-  const std::int64_t p = percent;
-  const std::int64_t fixed = (p / 100) * 65536 + ((p % 100) * 65536) / 100;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(fixed, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t fixedToPercent(std::int32_t fixed) {

@@ -79,10 +79,8 @@ class CVelmoraLayer : public CLayerSet {
   std::set<std::int32_t> m_tweenIds;
 };
 
-// Reading rules of the layer tags: a percentage as 16.16 fixed point,
-// (p / 100) * 65536 + ((p mod 100) * 65536) / 100 with integer division.
-std::int32_t percentToFixed(std::int32_t percent);
-// The other way, for get_layer_info: the scale in whole percent.
+// A 16.16 scale in whole percent, for get_layer_info: the other way of the tags' percent reading
+// (`percentToFixed` in tags/tag_parameters.h).
 std::int32_t fixedToPercent(std::int32_t fixed);
 
 }  // namespace velmora

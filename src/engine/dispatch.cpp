@@ -1,8 +1,10 @@
 // The dispatcher: every parsed block, whether read from a script, forwarded by `tag`, replayed
-// by a load or sent by Lua, is executed here.
+// by a load or sent by Lua, is executed here. It also does the work every tag shares: "$"
+// expansion, the trace and the check of required parameters.
 #include <optional>
 
 #include "engine/velmora.h"
+#include "tags/tag_parameters.h"
 
 namespace velmora {
 
@@ -74,13 +76,18 @@ void CVelmora::executeBlock(const CScriptBlock& written, bool replay) {
 
   if (!replay && block.line != -1 && luaTagFilter(block)) return;
 
-  if (const TagHandler* handler = m_tags.find(block.name)) {
-    (*handler)(*this, block, replay);
+  if (const STagEntry* tag = m_tags.find(block.name)) {
+    // A tag without a parameter it requires is skipped with one message, the same for every
+    // tag, before its handler runs.
+    if (!hasRequiredParameters(*tag, block)) {
+      logTagError(block, missingParameterText(tag->required).c_str());
+      return;
+    }
+    tag->handler(*this, block, replay);
     return;
   }
   if (callMacro(block)) return;
-  logMessage(1, "%s(%d): [%s] 未知のタグ、または未定義のマクロです。", m_caret.file.c_str(),
-             block.line, block.name.c_str());
+  logTagError(block, "未知のタグ、または未定義のマクロです。");
 }
 
 void CVelmora::traceBlock(const CScriptBlock& written, const CScriptBlock& expanded) {

@@ -1,6 +1,9 @@
 // The tags that belong to the engine itself: callnative, debug, debugprint, trophy, vibrate.
 #include "base/dynamic_variables.h"
+#include "engine/tag_families.h"
 #include "engine/velmora.h"
+#include "tags/tag_parameters.h"
+#include "tags/tag_table.h"
 
 namespace velmora {
 
@@ -36,42 +39,42 @@ std::string callNativeModule(IEngineHost& host, const std::string& path, const s
   return result;
 }
 
-void tagCallNative(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
-  const std::string module = block.get("module");
+void callNativeTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  const std::string module = paramText(block, "module");
   std::string result;
   if (!isBareModuleName(module)) {
-    engine.logTagError(block, "moduleパラメータが不正です。");
+    engine.logTagError(block, badParameterText("module").c_str());
   } else {
     std::string path = settings().getString("GameDataPath") + "/" + module;
     if (module.find('.') == std::string::npos) path += ".so";
-    result = callNativeModule(engine.host(), path, block.get("method"), block.get("param"));
+    result = callNativeModule(engine.host(), path, paramText(block, "method"),
+                              paramText(block, "param"));
   }
-  const std::string target = block.get("result");
+  const std::string target = paramText(block, "result");
   if (!target.empty()) engine.variables().setString(target, result);
 }
 
-void tagDebug(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
-  if (block.has("mode")) engine.setDebugMode(CVelmora::paramInt(block, "mode"));
-  if (block.has("level")) engine.setDebugLevel(CVelmora::paramInt(block, "level"));
+void debugTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  if (block.has("mode")) engine.setDebugMode(paramInt(block, "mode"));
+  if (block.has("level")) engine.setDebugLevel(paramInt(block, "level"));
   if (engine.debugMode() == 2) engine.debugLinkHost().openProcessLink();
 }
 
-void tagDebugPrint(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
-  engine.logMessage(CVelmora::paramInt(block, "level", 0), "%s(%d): %s %s",
-                    engine.scriptFileName().c_str(), block.line, block.name.c_str(),
-                    block.get("data").c_str());
+void debugPrintTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.logMessage(paramInt(block, "level"), "%s(%d): %s %s", engine.scriptFileName().c_str(),
+                    block.line, block.name.c_str(), paramText(block, "data").c_str());
 }
 
-void tagAccepted(CVelmora&, const CScriptBlock&, bool) {}
+void acceptedTag(CVelmora&, const CScriptBlock&, bool) {}
 
 }  // namespace
 
-void registerEngineTags(CTagTable& tags) {
-  tags.add("callnative", tagCallNative);
-  tags.add("debug", tagDebug);
-  tags.add("debugprint", tagDebugPrint);
-  tags.add("trophy", tagAccepted);
-  tags.add("vibrate", tagAccepted);
+bool addEngineTags(CTagTable& tags) {
+  const std::vector<STagDeclaration> family = {
+      {"callnative", callNativeTag}, {"debug", debugTag},      {"debugprint", debugPrintTag},
+      {"trophy", acceptedTag},       {"vibrate", acceptedTag},
+  };
+  return tags.add("engine/engine_tags", family);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
-#include "engine/file_tags.h"
-
+// The `file` tag: copies a game file to disk, deletes a disk file, or clears the archive caches.
+#include "engine/tag_families.h"
 #include "engine/velmora.h"
 #include "files/file_commands.h"
+#include "tags/tag_parameters.h"
 #include "tags/tag_table.h"
 
 namespace velmora {
@@ -10,18 +11,17 @@ namespace {
 
 void fileTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   const FileCommandResult result =
-      runFileCommand(block.get("command"), block.get("src"), block.get("dst"), block.get("target"));
+      runFileCommand(paramText(block, "command"), paramText(block, "src"), paramText(block, "dst"),
+                     paramText(block, "target"));
   // A copy may have made a script that was missing, and clear_cache asks for fresh lookups.
   engine.forgetMissingScripts();
-  if (const char* message = fileCommandMessage(result)) {
-    engine.logMessage(1, "%s(%d): %s", engine.scriptFileName().c_str(), block.line, message);
-  }
+  if (const char* message = fileCommandMessage(result)) engine.logBlockMessage(block, message);
 }
 
 }  // namespace
 
-void registerFileTags(CTagTable& tags) {
-  tags.add("file", fileTag);
+bool addFileTags(CTagTable& tags) {
+  return tags.add("engine/file_tags", {{"file", fileTag}});
 }
 
 }  // namespace velmora

@@ -1,6 +1,14 @@
 // The tags that store and remove the engine's event handler records: key handlers, the run-mode
 // and window handlers, and sound-finish handlers.
+#include <cassert>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tag_families.h"
 #include "engine/velmora.h"
+#include "tags/tag_parameters.h"
+#include "tags/tag_table.h"
 
 namespace velmora {
 
@@ -15,10 +23,11 @@ CScriptBlock handlerRecord(CVelmora& engine, const CScriptBlock& block) {
 }
 
 struct SSlotTag {
-  const char* name;
+  const char* event;
   EHandlerSlot slot;
 };
 
+// The events with one stored record each; their tags are "seton" and "delon" + the event.
 constexpr SSlotTag kSlotTags[] = {
     {"automodein", kHandlerAutoModeIn},
     {"automodeout", kHandlerAutoModeOut},
@@ -34,39 +43,61 @@ constexpr SSlotTag kSlotTags[] = {
     {"dirchg", kHandlerDirectionChange},
 };
 
+// The slot a seton/delon tag serves: the event follows the five letters of "seton" or "delon".
+EHandlerSlot slotOf(const CScriptBlock& block) {
+  const std::string_view event = std::string_view(block.name).substr(5);
+  for (const SSlotTag& entry : kSlotTags)
+    if (event == entry.event) return entry.slot;
+  // Only the names declared from kSlotTags reach these handlers.
+  assert(false);
+  return kHandlerAutoModeIn;
+}
+
+void setSlotHandlerTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.handlerSlot(slotOf(block)) = handlerRecord(engine, block);
+}
+
+void deleteSlotHandlerTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.handlerSlot(slotOf(block)) = CScriptBlock();
+}
+
+// The key handlers: one table for the first press, one for the key's repeats.
+void setOnPushTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.keyHandlers(paramBool(block, "repeat", false))[paramInt(block, "key")] =
+      handlerRecord(engine, block);
+}
+
+void delOnPushTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  const std::int32_t key = paramInt(block, "key");
+  engine.keyHandlers(false).erase(key);
+  engine.keyHandlers(true).erase(key);
+}
+
+// FIXME: hand these records to the music player and the sound-effect channels, which post
+// them with kind 0, once the sound players exist.
+void setOnSoundFinishTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.soundFinishHandlers()[paramText(block, "id")] = handlerRecord(engine, block);
+}
+
+void delOnSoundFinishTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
+  engine.soundFinishHandlers().erase(paramText(block, "id"));
+}
+
 }  // namespace
 
-void registerHandlerTags(CTagTable& tags) {
+bool addHandlerTags(CTagTable& tags) {
+  // The slot tags are declared from kSlotTags, a pair per event.
+  std::vector<STagDeclaration> family = {
+      {"setonpush", setOnPushTag},
+      {"delonpush", delOnPushTag},
+      {"setonsoundfinish", setOnSoundFinishTag},
+      {"delonsoundfinish", delOnSoundFinishTag},
+  };
   for (const SSlotTag& entry : kSlotTags) {
-    const EHandlerSlot slot = entry.slot;
-    tags.add(std::string("seton") + entry.name,
-             [slot](CVelmora& engine, const CScriptBlock& block, bool) {
-               engine.handlerSlot(slot) = handlerRecord(engine, block);
-             });
-    tags.add(std::string("delon") + entry.name,
-             [slot](CVelmora& engine, const CScriptBlock&, bool) {
-               engine.handlerSlot(slot) = CScriptBlock();
-             });
+    family.push_back({std::string("seton") + entry.event, setSlotHandlerTag});
+    family.push_back({std::string("delon") + entry.event, deleteSlotHandlerTag});
   }
-
-  tags.add("setonpush", [](CVelmora& engine, const CScriptBlock& block, bool) {
-    const bool repeat = block.has("repeat") && block.get("repeat") != "0";
-    engine.keyHandlers(repeat)[CVelmora::paramInt(block, "key")] = handlerRecord(engine, block);
-  });
-  tags.add("delonpush", [](CVelmora& engine, const CScriptBlock& block, bool) {
-    const std::int32_t key = CVelmora::paramInt(block, "key");
-    engine.keyHandlers(false).erase(key);
-    engine.keyHandlers(true).erase(key);
-  });
-
-  // FIXME: hand these records to the music player and the sound-effect channels, which post
-  // them with kind 0, once the sound players exist.
-  tags.add("setonsoundfinish", [](CVelmora& engine, const CScriptBlock& block, bool) {
-    engine.soundFinishHandlers()[block.get("id")] = handlerRecord(engine, block);
-  });
-  tags.add("delonsoundfinish", [](CVelmora& engine, const CScriptBlock& block, bool) {
-    engine.soundFinishHandlers().erase(block.get("id"));
-  });
+  return tags.add("engine/handler_tags", family);
 }
 
 }  // namespace velmora

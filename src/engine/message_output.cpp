@@ -212,7 +212,7 @@ std::string formatMessage(int charset, const char* format, va_list arguments) {
 }
 
 void CVelmora::logMessage(int level, const char* format, ...) {
-  if (m_debugMode == 0 || level > m_debugLevel) return;
+  if (!messageShown(level)) return;
   va_list arguments;
   va_start(arguments, format);
   std::string text = formatMessage(m_charset, format, arguments);
@@ -228,8 +228,28 @@ void CVelmora::logMessage(int level, const char* format, ...) {
     m_debugText += line;
 }
 
-void CVelmora::logTagError(const CScriptBlock& block, const char* text) {
-  logMessage(1, "%s(%d): [%s] %s", m_caret.file.c_str(), block.line, block.name.c_str(), text);
+void CVelmora::logTagError(const CScriptBlock& block, const char* text, int level) {
+  logTagError(block, {}, text, level);
+}
+
+void CVelmora::logTagError(const CScriptBlock& block, std::initializer_list<const char*> quotedKeys,
+                           const char* text, int level) {
+  if (!messageShown(level)) return;
+  // Each piece of script text is converted on its own, as a %s argument of its own would be.
+  // The result is UTF-8 (or a UTF-8 script's own bytes), which the output keeps as it is.
+  std::string bracket = toOutputText(block.name, m_charset);
+  for (const char* key : quotedKeys) {
+    bracket += ' ';
+    bracket += key;
+    bracket += "=\"";
+    bracket += toOutputText(block.get(key), m_charset);
+    bracket += '"';
+  }
+  logMessage(level, "%s(%d): [%s] %s", m_caret.file.c_str(), block.line, bracket.c_str(), text);
+}
+
+void CVelmora::logBlockMessage(const CScriptBlock& block, const char* text, int level) {
+  logMessage(level, "%s(%d): %s", m_caret.file.c_str(), block.line, text);
 }
 
 }  // namespace velmora

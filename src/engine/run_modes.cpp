@@ -6,6 +6,7 @@
 #include "engine/velmora.h"
 #include "engine/velmora_key_config.h"
 #include "input/input.h"
+#include "tags/tag_parameters.h"
 
 namespace velmora {
 
@@ -79,7 +80,7 @@ bool CVelmora::fireHandler(const CScriptBlock& record) {
   if (record.name.empty()) return true;
   const bool hasPlace = record.has("file") || record.has("label");
   if (hasPlace) {
-    const bool asCall = record.has("call") && record.get("call") != "0";
+    const bool asCall = paramBool(record, "call", false);
     const std::string file = record.get("file");
     const std::string label = record.get("label");
     if (asCall ? call(file, label) : jump(file, label)) return true;

@@ -1,5 +1,6 @@
-#include "engine/text_tags.h"
-
+// The text tags the engine hands to its text host: `print`, the tag every text run of a script
+// becomes.
+#include "engine/tag_families.h"
 #include "engine/velmora.h"
 #include "tags/tag_table.h"
 
@@ -15,8 +16,8 @@ void printTag(CVelmora& engine, const CScriptBlock& block, bool replay) {
 
 }  // namespace
 
-void registerTextTags(CTagTable& tags) {
-  tags.add("print", printTag);
+bool addTextTags(CTagTable& tags) {
+  return tags.add("engine/text_tags", {{"print", printTag}});
 }
 
 }  // namespace velmora

@@ -1,3 +1,5 @@
+// The `var` tag: assigns a text to a variable, or runs one of the system functions and writes its
+// results into variables.
 #include "engine/var_tags.h"
 
 #include <map>
@@ -5,8 +7,10 @@
 
 #include "base/dynamic_variables.h"
 #include "engine/save_data.h"
+#include "engine/tag_families.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
+#include "tags/tag_parameters.h"
 #include "tags/tag_table.h"
 #include "variables/system_functions.h"
 
@@ -25,10 +29,7 @@ class CEngineSystemFunctionHost : public ISystemFunctionHost {
   // The engine's host owns the wall clock; a headless run answers with its virtual time.
   std::int64_t unixTime() override { return m_engine.host().unixTime(); }
 
-  void warn(const std::string& text) override {
-    m_engine.logMessage(1, "%s(%d): %s", m_engine.scriptFileName().c_str(), m_block.line,
-                        text.c_str());
-  }
+  void warn(const std::string& text) override { m_engine.logBlockMessage(m_block, text.c_str()); }
 
   std::shared_ptr<CFile> openGameFile(const std::string& name) override {
     auto file = std::make_shared<CVelmoraPackFile>();
@@ -46,15 +47,15 @@ class CEngineSystemFunctionHost : public ISystemFunctionHost {
 void varTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   CVelmoraVariables& variables = engine.variables();
   if (block.has("data")) {
-    const std::string& data = block.get("data");
+    const std::string data = paramText(block, "data");
     if (data.size() > CCompute::kMaxTextLength) {
       CEngineSystemFunctionHost(engine, block).warn(kTextTooLongResultMessage);
       return;
     }
-    variables.setString(block.get("name"), data);
+    variables.setString(paramText(block, "name"), data);
     return;
   }
-  const std::string system = block.get("system");
+  const std::string system = paramText(block, "system");
   CEngineSystemFunctionHost host(engine, block);
   CSystemCall call(block.parameters, variables, host);
   if (EngineSystemFunction function = findEngineSystemFunction(system)) {
@@ -110,8 +111,8 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   return found == kFunctions.end() ? nullptr : found->second;
 }
 
-void registerVarTags(CTagTable& tags) {
-  tags.add("var", varTag);
+bool addVarTags(CTagTable& tags) {
+  return tags.add("engine/var_tags", {{"var", varTag}});
 }
 
 }  // namespace velmora

@@ -1,16 +1,13 @@
-// The `var` tag: assigns a text to a variable, or runs one of the system functions and writes its
-// results into variables.
+// The system functions of the `var` tag that need the engine itself; the tag is in var_tags.cpp
+// (its family function is declared in engine/tag_families.h).
 #pragma once
 
 #include <string>
 
 namespace velmora {
 
-class CTagTable;
 class CVelmora;
 class CSystemCall;
-
-void registerVarTags(CTagTable& tags);
 
 // A system function that needs the engine itself (the window, message layers, the backlog,
 // layers, sounds, fonts). These are looked up before the functions of the variables library.

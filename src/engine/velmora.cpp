@@ -1,13 +1,12 @@
 #include "engine/velmora.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 #include "base/dynamic_variables.h"
-#include "engine/file_tags.h"
 #include "engine/save_data.h"
-#include "engine/text_tags.h"
-#include "engine/var_tags.h"
+#include "engine/tag_families.h"
 #include "engine/velmora_key_config.h"
 #include "input/input.h"
 
@@ -59,13 +58,13 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
   m_random.seed(m_host->randomSeed());
   m_variables.addQuoteCharacter('\'');
 
-  registerEngineTags(m_tags);
-  registerFlowTags(m_tags);
-  registerRunModeTags(m_tags);
-  registerHandlerTags(m_tags);
-  registerVarTags(m_tags);
-  registerFileTags(m_tags);
-  registerTextTags(m_tags);
+  // Every family adds its declared entries here; a name declared twice is a defect of the
+  // families, never of a game.
+  for (bool (*addFamily)(CTagTable&) : {addEngineTags, addFlowTags, addRunModeTags, addWindowTags,
+                                        addHandlerTags, addVarTags, addFileTags, addTextTags}) {
+    [[maybe_unused]] const bool duplicate = addFamily(m_tags);
+    assert(!duplicate);
+  }
 }
 
 CVelmora::~CVelmora() {
@@ -153,21 +152,6 @@ void CVelmora::setBootVariables() {
 
 std::uint32_t CVelmora::drawRandom() {
   return static_cast<std::uint32_t>(m_random() % 65536u);
-}
-
-std::string CVelmora::paramText(const CScriptBlock& block, const std::string& key) {
-  return block.get(key);
-}
-
-std::int32_t CVelmora::paramInt(const CScriptBlock& block, const std::string& key,
-                                std::int32_t fallback) {
-  auto found = block.parameters.find(key);
-  return found == block.parameters.end() ? fallback : decimalValue(found->second);
-}
-
-bool CVelmora::paramBool(const CScriptBlock& block, const std::string& key, bool fallback) {
-  auto found = block.parameters.find(key);
-  return found == block.parameters.end() ? fallback : found->second != "0";
 }
 
 }  // namespace velmora

@@ -2,16 +2,23 @@
 // position, and the tag table through which each parsed block is executed.
 //
 // What lives where:
-//   velmora.cpp          construction, boot, random numbers, parameter helpers
-//   dispatch.cpp         executeBlock: "$" expansion, the trace, macros
-//   message_output.cpp   logMessage and its conversion of script text to UTF-8
-//   engine_tags.cpp      callnative, debug, debugprint, trophy, vibrate
+//   velmora.cpp          construction (with the engine's tag families), boot, random numbers
+//   dispatch.cpp         executeBlock: "$" expansion, the trace, required parameters, macros
+//   message_output.cpp   logMessage, the message formats about a block, the conversion of
+//                        script text to UTF-8
 //   script_store.cpp     loadScript, the loaded scripts, debugreload
-//   flow_control.cpp     jump, call, return and the flow-control tags
+//   flow_control.cpp     jump, call and return
 //   frame_update.cpp     the per-frame update and its execution states
 //   run_modes.cpp        states, auto mode, skipping, read tracking, handler records
-//   run_mode_tags.cpp    wait, @, automode, skip, hide, rclick, exec and the other tags of a frame
-//   handler_tags.cpp     the set-handler and delete-handler tags
+//   tag_families.h       the engine's tag families, each in its own file:
+//     engine_tags.cpp      callnative, debug, debugprint, trophy, vibrate
+//     flow_tags.cpp        goto, if, jump, call, return, exit, stop, tag, macros, debugreload, lua
+//     run_mode_tags.cpp    wait, @, automode, skip, alreadyread, hide, rclick, exec
+//     window_tags.cpp      mouse, caption, statusbar, openbrowser, keyconfig
+//     handler_tags.cpp     the set-handler and delete-handler tags
+//     var_tags.cpp         var and the system functions that need the engine
+//     file_tags.cpp        file
+//     text_tags.cpp        print, handed to the text host
 //   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
 //
 // The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug
@@ -22,6 +29,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -233,8 +241,18 @@ class CVelmora {
   // Message output with its level; the text is formatted like printf. Texts passed with %s may
   // be script text in the script's character set: they are converted to UTF-8 for output.
   void logMessage(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  // "%s(%d): [%s] text" with the current file, the executing block's line and the tag name.
-  void logTagError(const CScriptBlock& block, const char* text);
+  // The two message formats about a block, with the current file and the block's line: the
+  // tag error "%s(%d): [%s] text" with the tag name, at level 1 unless `level` says otherwise,
+  // and "%s(%d): text" for messages that name no tag.
+  void logTagError(const CScriptBlock& block, const char* text, int level = 1);
+  // A tag error that quotes parameters after the tag name, in the order given:
+  // "%s(%d): [lyc file=\"a.png\"] text".
+  void logTagError(const CScriptBlock& block, std::initializer_list<const char*> quotedKeys,
+                   const char* text, int level = 1);
+  void logBlockMessage(const CScriptBlock& block, const char* text, int level = 1);
+  // Whether a message of this level reaches the output (debug mode on, level within the debug
+  // level), for callers that would otherwise build a costly text for nothing.
+  bool messageShown(int level) const { return m_debugMode != 0 && level <= m_debugLevel; }
   int debugMode() const { return m_debugMode; }
   int debugLevel() const { return m_debugLevel; }
   void setDebugMode(int mode) { m_debugMode = mode; }
@@ -254,14 +272,6 @@ class CVelmora {
   // 2 for UTF-8 scripts, 0 for Shift_JIS.
   int charset() const { return m_charset; }
 
-  // Parameter helpers: presence, text (empty when absent), integer as atoi (`fallback` when
-  // absent), boolean ("0" is off, any other text is on, absent is `fallback`).
-  static bool hasParam(const CScriptBlock& block, const std::string& key) { return block.has(key); }
-  static std::string paramText(const CScriptBlock& block, const std::string& key);
-  static std::int32_t paramInt(const CScriptBlock& block, const std::string& key,
-                               std::int32_t fallback = 0);
-  static bool paramBool(const CScriptBlock& block, const std::string& key, bool fallback = true);
-
   // --- Scripts and flow control -----------------------------------------------------------------
 
   // On success (false) `name` holds the name the script is stored under.
@@ -277,7 +287,13 @@ class CVelmora {
   void reloadScripts();
   // Forgets which script files were found missing, so the next load looks for them again.
   void forgetMissingScripts() { m_missingScripts.clear(); }
+  // `debugreload`: reloadScripts, then tells the developer in a message box.
+  void reloadScriptsForDebugging();
+  // The macro files in the order they are searched; macroadd appends a name not yet listed and
+  // macrodel removes one.
   const std::vector<std::string>& macroFiles() const { return m_macroFiles; }
+  void addMacroFile(const std::string& file);
+  void removeMacroFile(const std::string& file);
   CCaret& caret() { return m_caret; }
   const CCaret& caret() const { return m_caret; }
   std::vector<CCaret>& callStack() { return m_callStack; }
@@ -350,11 +366,6 @@ class CVelmora {
   void callLuaHook(std::string& functionName, const char* hookName);
 
  private:
-  friend void registerEngineTags(CTagTable& tags);
-  friend void registerFlowTags(CTagTable& tags);
-  friend void registerRunModeTags(CTagTable& tags);
-  friend void registerHandlerTags(CTagTable& tags);
-
   // What the frame loop does after one step.
   enum class EStep { Continue, Leave, Return };
 
@@ -377,7 +388,6 @@ class CVelmora {
   // The auto-mode indicator layer of the current message layer, if it has one.
   void setAutoModeIndicatorVisible(bool visible);
   void finishResetFade();
-  void reloadScriptsForDebugging();
   // Applies read tracking to the block about to run; true when a handler moved the position.
   bool applyReadTracking();
   bool roleTriggered(int role);
@@ -472,11 +482,5 @@ class CVelmora {
   std::unique_ptr<IEngineHost> m_ownedHost;
   IEngineHost* m_host = nullptr;
 };
-
-// Tag registration of the engine's own tag families.
-void registerEngineTags(CTagTable& tags);
-void registerFlowTags(CTagTable& tags);
-void registerRunModeTags(CTagTable& tags);
-void registerHandlerTags(CTagTable& tags);
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/save_data.h"
 #include "graphics/png.h"
+#include "tags/tag_parameters.h"
 
 namespace velmora {
 namespace {

@@ -10,6 +10,11 @@ namespace {
 
 using DispatchTest = EngineTest;
 
+// Counts its runs in f.runs, so a test sees whether the dispatcher let a block through.
+void countingTag(CVelmora& engine, const CScriptBlock&, bool) {
+  engine.variables().setInt("f.runs", engine.variables().getInt("f.runs") + 1);
+}
+
 TEST_F(DispatchTest, UnknownTagIsReportedOnlyInDebugModeAndSkipped) {
   std::string script;
   for (int line = 1; line < 12; ++line) script += "\n";
@@ -114,6 +119,40 @@ TEST_F(DispatchTest, TagTagSplitsWithEscapes) {
             "main.iet(2): パラメータが不正です。\n");
   EXPECT_EQ(engine->state(), kStateWaitNoInput);
   EXPECT_EQ(engine->caret().deadline, frameTimeOf(1) + 500);
+}
+
+TEST_F(DispatchTest, ATagWithoutARequiredParameterIsSkippedWithOneMessage) {
+  boot("");
+  ASSERT_FALSE(engine->tags().add("tests", {{"probe", countingTag, {"src", "dst"}}}));
+  struct SCase {
+    CScriptBlock::Parameters parameters;
+    bool replay;
+    bool runs;
+  };
+  const SCase cases[] = {
+      {{{"src", "a"}, {"dst", "b"}}, false, true},
+      {{{"src", ""}, {"dst", ""}}, false, true},
+      {{{"src", "a"}}, false, false},
+      {{{"dst", "b"}, {"other", "c"}}, false, false},
+      {{}, false, false},
+      {{{"src", "a"}}, true, false},
+  };
+  for (const SCase& c : cases) {
+    engine->variables().setInt("f.runs", 0);
+    engine->executeBlock(CScriptBlock("probe", c.parameters, 4), c.replay);
+    EXPECT_EQ(var("f.runs"), c.runs ? "1" : "0");
+    EXPECT_EQ(takeConsole(), c.runs ? "" : "main.iet(4): [probe] src、dstパラメータが必要です。\n");
+  }
+}
+
+TEST_F(DispatchTest, QuotedParametersAreConvertedOneByOne) {
+  // In a Shift_JIS game each quoted value is converted on its own: "\x82\xA0" is Shift_JIS,
+  // while "\xC3\xA9" is already UTF-8 and stays "é" (read as Shift_JIS it would be two
+  // half-width katakana).
+  boot("[jump file=\"\x82\xA0.iet\" label=\"\xC3\xA9\"]\n");
+  frame();
+  EXPECT_EQ(takeConsole(),
+            "main.iet(1): [jump file=\"あ.iet\" label=\"é\"] 指定された場所は見つかりません。\n");
 }
 
 TEST_F(DispatchTest, ShiftJisTextIsWrittenAsUtf8) {
