@@ -1,7 +1,8 @@
 // ILayer and CLayer: image layers. CLayer is the software renderer's image layer: a surface,
 // optionally masked, drawn through its world matrix with one of the blend modes. It keeps the
 // prepared (resampled) picture between frames and makes it again only when its change bits or a
-// change of the parent matrix's linear part require it.
+// change of the parent matrix's linear part require it; a picture that changes draw after draw
+// is drawn straight from the image instead (drawTransformedImage).
 #pragma once
 
 #include <cstdint>
@@ -111,6 +112,9 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
  private:
   // The shown part of the image: the clip intersected with the image, or the whole image.
   CRect shownRectangle() const;
+  // Whether the prepared picture can be drawn for `matrix` and the change bits `flags` (moved
+  // along when the matrix moved it by whole pixels).
+  bool preparedPictureFits(const CMatrix2D& matrix, std::uint32_t flags);
 
   IGraphicsRenderer* m_renderer;
   SurfacePtr m_surface;
@@ -131,6 +135,13 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   // True when the prepared picture lies wholly inside the render target, so that a whole-pixel
   // move of the layer can move the picture instead of making it again.
   bool m_preparedUnclipped = false;
+
+  // What the last draw was made for, and whether it differed from the draw before it.
+  CMatrix2D m_drawnMatrix;
+  bool m_drawnValid = false;
+  std::int32_t m_drawnTargetWidth = 0;
+  std::int32_t m_drawnTargetHeight = 0;
+  bool m_changedLastDraw = false;
 };
 
 // Makes CLayer objects for a renderer (installed into the software renderer).

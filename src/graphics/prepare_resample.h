@@ -1,11 +1,13 @@
-// The resampling loop of prepareImage, shared between the plain walk (prepare.cpp) and the
-// vectorised runs (prepare_sse2.cpp, prepare_avx2.cpp). Not part of the graphics interface.
+// The resampling loop of prepareImage, shared between the plain walk (prepare.cpp), the
+// vectorised runs (prepare_sse2.cpp, prepare_avx2.cpp, prepare_avx512.cpp) and the row-by-row
+// drawing of transformed images (transformed_draw.cpp). Not part of the graphics interface.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "graphics/composite.h"
+#include "graphics/prepare.h"
 
 namespace velmora {
 
@@ -37,6 +39,35 @@ using InteriorRunFunction = std::int32_t (*)(const ResampleSource& source, std::
 // instruction level has none.
 InteriorRunFunction sse2InteriorRun(bool mask);
 InteriorRunFunction avx2InteriorRun(bool mask);
+InteriorRunFunction avx512InteriorRun(bool mask);
+// The best of them for an instruction level, null for kNone.
+InteriorRunFunction interiorRunFor(SimdLevel level, bool mask);
+
+// The source position (16.16, relative to the source rectangle) of the top-left output pixel
+// and its steps along output rows and columns.
+struct ResampleWalk {
+  std::int64_t rowU, rowV;
+  std::int64_t stepXU, stepXV, stepYU, stepYV;
+};
+
+// The source and the walk of a transformed placement (placeImage).
+ResampleSource resampleSourceFor(const ISurface& image, const ISurface* mask,
+                                 const CImagePlacement& place);
+ResampleWalk resampleWalkFor(const CImagePlacement& place);
+
+// The columns [first, last] of output row y (of 0..width-1) whose positions fall inside the
+// source rectangle; every other column of the row is a zero pixel. Empty when first > last.
+struct RowSpan {
+  std::int32_t first, last;
+};
+RowSpan insideSpan(const ResampleSource& source, const ResampleWalk& walk, std::int32_t y,
+                   std::int32_t width);
+
+// Writes the 4-byte output pixels [first, last] of row y, a part of its inside span, to `out`
+// (column `first` at out[0]) exactly as the plain walk does: the interior through `run` where it
+// is not null, the rest with the plain sampler.
+void sampleSpan(const ResampleSource& source, bool mask, const ResampleWalk& walk, std::int32_t y,
+                std::int32_t first, std::int32_t last, InteriorRunFunction run, std::uint8_t* out);
 
 // The four bilinear weights of the fractions fx, fy (0..255). Each product with a neighbour is
 // shifted right by 8 on its own; the "+ 1" keeps a weight of 256 for an exact hit.

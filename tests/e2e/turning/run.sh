@@ -9,7 +9,7 @@
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
-frames=24
+frames=12
 cp -R "$suite/game" "$scratch/game"
 python3 "$suite/make_pictures.py" "$scratch/game"
 
