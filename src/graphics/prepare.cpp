@@ -151,7 +151,7 @@ void resampleWithRuns(const ResampleSource& source, bool mask, CSurface& out,
   const std::int32_t height = out.getHeight();
   for (std::int32_t y = 0; y < height; ++y) {
     std::uint8_t* line = out.getLine(y);
-    const RowSpan inside = insideSpan(source, walk, y, width);
+    const RowSpan inside = rowSpan(source, walk, y, width);
     if (inside.first > inside.last) {
       std::memset(line, 0, static_cast<std::size_t>(width) * 4);
       continue;
@@ -159,7 +159,7 @@ void resampleWithRuns(const ResampleSource& source, bool mask, CSurface& out,
     std::memset(line, 0, static_cast<std::size_t>(inside.first) * 4);
     std::memset(line + static_cast<std::size_t>(inside.last + 1) * 4, 0,
                 static_cast<std::size_t>(width - 1 - inside.last) * 4);
-    sampleSpan(source, mask, walk, y, inside.first, inside.last, run,
+    sampleSpan(source, mask, walk, y, inside, inside.first, inside.last, run,
                line + static_cast<std::size_t>(inside.first) * 4);
   }
 }
@@ -174,28 +174,22 @@ Wide rowStartV(const ResampleWalk& walk, std::int32_t y) {
 
 template <bool HasMask>
 void sampleSpanOf(const Sampler& sampler, const ResampleWalk& walk, std::int32_t y,
-                  std::int32_t first, std::int32_t last, InteriorRunFunction run,
-                  std::uint8_t* out) {
+                  const RowSpan& span, std::int32_t first, std::int32_t last,
+                  InteriorRunFunction run, std::uint8_t* out) {
   const Wide rowU = rowStartU(walk, y);
   const Wide rowV = rowStartV(walk, y);
   // [skipStart, skipEnd) is what the run wrote; the plain sampler does the rest, the pixels
   // on the source's last row or column.
   std::int32_t skipStart = last + 1, skipEnd = last + 1;
-  if (run) {
-    const Wide interiorU = (static_cast<Wide>(sampler.sourceWidth - 1) << kFixedShift) - 1;
-    const Wide interiorV = (static_cast<Wide>(sampler.sourceHeight - 1) << kFixedShift) - 1;
-    const Span interior =
-        intersect(intersect(spanWithin(rowU, walk.stepXU, 0, interiorU, last + 1),
-                            spanWithin(rowV, walk.stepXV, 0, interiorV, last + 1)),
-                  Span{first, last});
-    if (interior.first <= interior.last) {
-      skipStart = static_cast<std::int32_t>(interior.first);
-      skipEnd = skipStart + run(sampler, wrapped(rowU + interior.first * walk.stepXU),
-                                wrapped(rowV + interior.first * walk.stepXV), wrapped(walk.stepXU),
-                                wrapped(walk.stepXV),
-                                static_cast<std::int32_t>(interior.last - interior.first) + 1,
-                                out + static_cast<std::size_t>(skipStart - first) * 4);
-    }
+  const std::int32_t interiorFirst = std::max(first, span.interiorFirst);
+  const std::int32_t interiorLast = std::min(last, span.interiorLast);
+  if (run && interiorFirst <= interiorLast) {
+    skipStart = interiorFirst;
+    skipEnd =
+        skipStart + run(sampler, wrapped(rowU + Wide{interiorFirst} * walk.stepXU),
+                        wrapped(rowV + Wide{interiorFirst} * walk.stepXV), wrapped(walk.stepXU),
+                        wrapped(walk.stepXV), interiorLast - interiorFirst + 1,
+                        out + static_cast<std::size_t>(skipStart - first) * 4);
   }
   for (std::int32_t x = first; x <= last; ++x) {
     if (x == skipStart) x = skipEnd;
@@ -214,18 +208,38 @@ RowSpan insideSpan(const ResampleSource& source, const ResampleWalk& walk, std::
   const Wide insideV = (static_cast<Wide>(source.sourceHeight) << kFixedShift) - 1;
   const Span inside = intersect(spanWithin(rowStartU(walk, y), walk.stepXU, 0, insideU, width),
                                 spanWithin(rowStartV(walk, y), walk.stepXV, 0, insideV, width));
-  if (inside.first > inside.last) return RowSpan{0, -1};
-  return RowSpan{static_cast<std::int32_t>(inside.first), static_cast<std::int32_t>(inside.last)};
+  RowSpan span;
+  if (inside.first <= inside.last) {
+    span.first = static_cast<std::int32_t>(inside.first);
+    span.last = static_cast<std::int32_t>(inside.last);
+  }
+  return span;
+}
+
+RowSpan rowSpan(const ResampleSource& source, const ResampleWalk& walk, std::int32_t y,
+                std::int32_t width) {
+  RowSpan span = insideSpan(source, walk, y, width);
+  if (span.first > span.last) return span;
+  const Wide interiorU = (static_cast<Wide>(source.sourceWidth - 1) << kFixedShift) - 1;
+  const Wide interiorV = (static_cast<Wide>(source.sourceHeight - 1) << kFixedShift) - 1;
+  const Span interior = intersect(spanWithin(rowStartU(walk, y), walk.stepXU, 0, interiorU, width),
+                                  spanWithin(rowStartV(walk, y), walk.stepXV, 0, interiorV, width));
+  if (interior.first <= interior.last) {
+    span.interiorFirst = static_cast<std::int32_t>(interior.first);
+    span.interiorLast = static_cast<std::int32_t>(interior.last);
+  }
+  return span;
 }
 
 void sampleSpan(const ResampleSource& source, bool mask, const ResampleWalk& walk, std::int32_t y,
-                std::int32_t first, std::int32_t last, InteriorRunFunction run, std::uint8_t* out) {
+                const RowSpan& span, std::int32_t first, std::int32_t last, InteriorRunFunction run,
+                std::uint8_t* out) {
   Sampler sampler;
   static_cast<ResampleSource&>(sampler) = source;
   if (mask)
-    sampleSpanOf<true>(sampler, walk, y, first, last, run, out);
+    sampleSpanOf<true>(sampler, walk, y, span, first, last, run, out);
   else
-    sampleSpanOf<false>(sampler, walk, y, first, last, run, out);
+    sampleSpanOf<false>(sampler, walk, y, span, first, last, run, out);
 }
 
 InteriorRunFunction interiorRunFor(SimdLevel level, bool mask) {

@@ -1,10 +1,11 @@
 // AVX-512 bilinear resampling of interior runs of images without a mask: sixteen output pixels
-// per step, chosen at run time. Each pixel's top and bottom neighbour pairs are fetched with
-// four 64-bit gathers, which is what makes the wide form pay: the narrower forms load every pair
-// on its own. The arithmetic gives the plain walk's bytes: each term (p * w) >> 8 is taken as
-// the high half of (p << 8) * w, which is exact for p <= 255 and w <= 256, and the final pack
-// saturates as the plain min(255) does. Masked images use the AVX2 run (a mask tap has no
-// narrow gather that stays inside the mask's rows).
+// per step, the last step masked, chosen at run time. Each pixel's top and bottom neighbour
+// pairs are loaded as one 128-bit lane (two 8-byte loads); four such lanes make a group, and the
+// four groups of a step share one computation of the weights. (Gathering the pairs instead
+// measured slower on the machines at hand: the gathers' element loads are the bottleneck.) The
+// arithmetic gives the plain walk's bytes: each term (p * w) >> 8 is taken as the high half of
+// (p << 8) * w, which is exact for p <= 255 and w <= 256, and the final pack saturates as the
+// plain min(255) does. Masked images use the AVX2 run.
 #include "graphics/prepare_resample.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -18,13 +19,29 @@ namespace {
 
 // The word permutation that spreads the packed weights (left | right << 16 per pixel, one
 // 32-bit lane per pixel) to [left x4, right x4] for the pixel in each 128-bit lane of a group:
-// `first` is the pixel of lane 0 and the pixels of lanes 1..3 follow two apart.
+// lane L holds pixel first + 4 * L.
 VELMORA_AVX512 inline __m512i spreadIndex(int first) {
   alignas(64) std::uint16_t index[32];
   for (int lane = 0; lane < 4; ++lane)
     for (int word = 0; word < 8; ++word)
-      index[lane * 8 + word] = static_cast<std::uint16_t>(2 * (first + 2 * lane) + (word >= 4));
+      index[lane * 8 + word] = static_cast<std::uint16_t>(2 * (first + 4 * lane) + (word >= 4));
   return _mm512_load_si512(index);
+}
+
+// The top pair of a pixel in the low 64 bits, the bottom pair in the high 64 bits.
+VELMORA_AVX512 inline __m128i loadPairs(const std::uint8_t* top, std::size_t pitch) {
+  const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top));
+  return _mm_castpd_si128(
+      _mm_loadh_pd(_mm_castsi128_pd(pair), reinterpret_cast<const double*>(top + pitch)));
+}
+
+// Pixels g, g + 4, g + 8, g + 12 of a step, one per 128-bit lane.
+VELMORA_AVX512 inline __m512i loadGroup(const std::uint8_t* base, const std::uint32_t* offsets,
+                                        int g, std::size_t pitch) {
+  const __m512i low = _mm512_castsi128_si512(loadPairs(base + offsets[g], pitch));
+  const __m512i two = _mm512_inserti32x4(low, loadPairs(base + offsets[g + 4], pitch), 1);
+  const __m512i three = _mm512_inserti32x4(two, loadPairs(base + offsets[g + 8], pitch), 2);
+  return _mm512_inserti32x4(three, loadPairs(base + offsets[g + 12], pitch), 3);
 }
 
 // ((a * b) >> 8) + 1 for 32-bit lanes holding values whose product fits in 16 bits.
@@ -45,23 +62,17 @@ VELMORA_AVX512 std::int32_t interiorRun(const ResampleSource& source, std::uint3
                                         std::uint32_t v, std::uint32_t stepU, std::uint32_t stepV,
                                         std::int32_t count, std::uint8_t* out) {
   const std::size_t pitch = source.imagePitch;
-  // Gathers take 32-bit offsets from the source rectangle's top-left pixel.
+  // Offsets from the source rectangle's top-left pixel are computed in 32-bit lanes.
   if (static_cast<std::uint64_t>(source.sourceHeight + 1) * pitch >= 0x80000000u)
     return avx2InteriorRun(false)(source, u, v, stepU, stepV, count, out);
   const std::uint8_t* base = source.imageRows + static_cast<std::size_t>(source.sourceTop) * pitch +
                              static_cast<std::size_t>(source.sourceLeft) * 4;
-  const std::uint8_t* below = base + pitch;
   const __m512i c255 = _mm512_set1_epi32(255);
   const __m512i c256 = _mm512_set1_epi32(256);
   const __m512i one = _mm512_set1_epi32(1);
   const __m512i pitches = _mm512_set1_epi32(static_cast<int>(pitch));
   const __m512i zero = _mm512_setzero_si512();
-  // Groups of four pixels, one per 128-bit lane: even pixels 0..6, odd 1..7, even 8..14, odd
-  // 9..15, as the byte unpacking of the gathered pairs leaves them.
-  const __m512i spreadEven = spreadIndex(0), spreadOdd = spreadIndex(1);
-  const __m512i spreadEvenHigh = spreadIndex(8), spreadOddHigh = spreadIndex(9);
-  // The pack leaves pixels 2L, 2L + 1, 8 + 2L, 9 + 2L in lane L; this puts them in order.
-  const __m512i order = _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+  const __m512i spread[4] = {spreadIndex(0), spreadIndex(1), spreadIndex(2), spreadIndex(3)};
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   // Lane k holds u + k * stepU; the products wrap modulo 2^32 like the sums do.
   __m512i us =
@@ -72,17 +83,16 @@ VELMORA_AVX512 std::int32_t interiorRun(const ResampleSource& source, std::uint3
                        _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(stepV))));
   const __m512i stepUs = _mm512_set1_epi32(static_cast<int>(16 * stepU));
   const __m512i stepVs = _mm512_set1_epi32(static_cast<int>(16 * stepV));
-  std::int32_t done = 0;
-  for (; done + 16 <= count; done += 16) {
-    const __m512i offsets = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(vs, 16), pitches),
-                                             _mm512_slli_epi32(_mm512_srli_epi32(us, 16), 2));
-    const __m256i offsetsLow = _mm512_castsi512_si256(offsets);
-    const __m256i offsetsHigh = _mm512_extracti64x4_epi64(offsets, 1);
-    const __m512i topLow = _mm512_i32gather_epi64(offsetsLow, base, 1);
-    const __m512i topHigh = _mm512_i32gather_epi64(offsetsHigh, base, 1);
-    const __m512i bottomLow = _mm512_i32gather_epi64(offsetsLow, below, 1);
-    const __m512i bottomHigh = _mm512_i32gather_epi64(offsetsHigh, below, 1);
-
+  // Full steps of sixteen, then one whose lanes past the run are not stored.
+  for (std::int32_t done = 0; done < count; done += 16) {
+    const __mmask16 live =
+        count - done >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << (count - done)) - 1);
+    // Lanes past the run read the source rectangle's top-left pixels instead of positions that
+    // may lie outside the image; they are not stored.
+    alignas(64) std::uint32_t offsets[16];
+    _mm512_store_si512(offsets, _mm512_maskz_add_epi32(
+                                    live, _mm512_mullo_epi32(_mm512_srli_epi32(vs, 16), pitches),
+                                    _mm512_slli_epi32(_mm512_srli_epi32(us, 16), 2)));
     const __m512i fx = _mm512_and_si512(_mm512_srli_epi32(us, 8), c255);
     const __m512i fy = _mm512_and_si512(_mm512_srli_epi32(vs, 8), c255);
     const __m512i inverseFx = _mm512_sub_epi32(c255, fx);
@@ -92,31 +102,21 @@ VELMORA_AVX512 std::int32_t interiorRun(const ResampleSource& source, std::uint3
         _mm512_or_si512(weight(inverseFx, inverseFy), _mm512_slli_epi32(weight(fx, inverseFy), 16));
     const __m512i bottomPacked =
         _mm512_or_si512(weight(inverseFx, fy1), _mm512_slli_epi32(weight(fx, fy1), 16));
-
-    const __m512i sumEven =
-        mixPixels(_mm512_unpacklo_epi8(zero, topLow), _mm512_unpacklo_epi8(zero, bottomLow),
-                  _mm512_permutexvar_epi16(spreadEven, topPacked),
-                  _mm512_permutexvar_epi16(spreadEven, bottomPacked));
-    const __m512i sumOdd =
-        mixPixels(_mm512_unpackhi_epi8(zero, topLow), _mm512_unpackhi_epi8(zero, bottomLow),
-                  _mm512_permutexvar_epi16(spreadOdd, topPacked),
-                  _mm512_permutexvar_epi16(spreadOdd, bottomPacked));
-    const __m512i sumEvenHigh =
-        mixPixels(_mm512_unpacklo_epi8(zero, topHigh), _mm512_unpacklo_epi8(zero, bottomHigh),
-                  _mm512_permutexvar_epi16(spreadEvenHigh, topPacked),
-                  _mm512_permutexvar_epi16(spreadEvenHigh, bottomPacked));
-    const __m512i sumOddHigh =
-        mixPixels(_mm512_unpackhi_epi8(zero, topHigh), _mm512_unpackhi_epi8(zero, bottomHigh),
-                  _mm512_permutexvar_epi16(spreadOddHigh, topPacked),
-                  _mm512_permutexvar_epi16(spreadOddHigh, bottomPacked));
-    const __m512i packed = _mm512_packus_epi16(_mm512_unpacklo_epi64(sumEven, sumOdd),
-                                               _mm512_unpacklo_epi64(sumEvenHigh, sumOddHigh));
-    _mm512_storeu_si512(out + static_cast<std::size_t>(done) * 4,
-                        _mm512_permutexvar_epi32(order, packed));
+    __m512i sums[4];
+    for (int g = 0; g < 4; ++g) {
+      const __m512i pairs = loadGroup(base, offsets, g, pitch);
+      sums[g] = mixPixels(_mm512_unpacklo_epi8(zero, pairs), _mm512_unpackhi_epi8(zero, pairs),
+                          _mm512_permutexvar_epi16(spread[g], topPacked),
+                          _mm512_permutexvar_epi16(spread[g], bottomPacked));
+    }
+    // Lane L now holds pixels 4L .. 4L + 3 in order.
+    const __m512i packed = _mm512_packus_epi16(_mm512_unpacklo_epi64(sums[0], sums[1]),
+                                               _mm512_unpacklo_epi64(sums[2], sums[3]));
+    _mm512_mask_storeu_epi32(out + static_cast<std::size_t>(done) * 4, live, packed);
     us = _mm512_add_epi32(us, stepUs);
     vs = _mm512_add_epi32(vs, stepVs);
   }
-  return done;
+  return count;
 }
 
 }  // namespace

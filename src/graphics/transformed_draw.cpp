@@ -14,6 +14,12 @@ namespace {
 // cache between sampling and composing.
 constexpr std::int32_t kChunkPixels = 512;
 
+// Rows ahead of the one being drawn whose source pixels are fetched into the cache, and the
+// column step between two fetched positions. A rotated row walks across hundreds of source rows;
+// without the hint every new cache line of them is a demand miss that stalls the loads.
+constexpr std::int32_t kPrefetchRows = 4;
+constexpr std::int32_t kPrefetchStep = 8;
+
 // Whether composing an all-zero pixel leaves the target unchanged: the Argb32 routines skip
 // pixels of alpha 0, and the transparent-colour mode skips the key, which a zero pixel matches
 // only when the key is 0. Modes outside 0..4 are drawn as mode 0.
@@ -21,12 +27,6 @@ bool zeroPixelIsSkipped(std::int32_t preparedFormat, std::int32_t mode, std::uin
   if (mode == kModeTransparentColor) return (colorKey & 0xFFFFFFu) == 0;
   return preparedFormat == Argb32;
 }
-
-// Rows ahead of the one being drawn whose source pixels are fetched into the cache, and the
-// column step between two fetched positions. A rotated row walks across hundreds of source rows;
-// without the hint every new cache line of them is a demand miss that stalls the gathers.
-constexpr std::int32_t kPrefetchRows = 4;
-constexpr std::int32_t kPrefetchStep = 8;
 
 void prefetchRow(const ResampleSource& source, const ResampleWalk& walk, std::int32_t y,
                  std::int32_t width) {
@@ -93,19 +93,19 @@ bool drawTransformedImageAt(SimdLevel level, ISurface& target, const ISurface& i
     std::uint8_t* line = target.getLine(place.top + y) + static_cast<std::size_t>(place.left) * 4;
     if (y + kPrefetchRows < place.bottom - place.top)
       prefetchRow(source, walk, y + kPrefetchRows, width);
-    const RowSpan inside = insideSpan(source, walk, y, width);
+    const RowSpan span = rowSpan(source, walk, y, width);
     // The columns composed: the inside span, or the whole row when zero pixels draw.
-    const std::int32_t begin = skipZeros ? inside.first : 0;
-    const std::int32_t end = skipZeros ? inside.last + 1 : width;
+    const std::int32_t begin = skipZeros ? span.first : 0;
+    const std::int32_t end = skipZeros ? span.last + 1 : width;
     for (std::int32_t x = begin; x < end; x += kChunkPixels) {
       const std::int32_t count = std::min(kChunkPixels, end - x);
-      const std::int32_t first = std::max(x, inside.first);
-      const std::int32_t last = std::min(x + count - 1, inside.last);
+      const std::int32_t first = std::max(x, span.first);
+      const std::int32_t last = std::min(x + count - 1, span.last);
       if (first > last) {
         std::memset(buffer, 0, static_cast<std::size_t>(count) * 4);
       } else {
         std::memset(buffer, 0, static_cast<std::size_t>(first - x) * 4);
-        sampleSpan(source, place.useMask, walk, y, first, last, run,
+        sampleSpan(source, place.useMask, walk, y, span, first, last, run,
                    buffer + static_cast<std::size_t>(first - x) * 4);
         std::memset(buffer + static_cast<std::size_t>(last + 1 - x) * 4, 0,
                     static_cast<std::size_t>(x + count - 1 - last) * 4);

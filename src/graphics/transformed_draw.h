@@ -1,5 +1,5 @@
 // Drawing a transformed image straight onto the target, row by row: each row of the covered
-// rectangle is resampled into a small buffer and composed at once. The bytes are those of
+// rectangle is resampled in pieces into a small buffer and composed at once. The bytes are those of
 // prepareImage followed by drawPreparedImage, without a surface for the whole picture, so a
 // layer that changes every frame allocates, clears and faults in no memory. Where a zero pixel
 // leaves the target as it is (an Argb32 picture in any mode but the transparent colour, or that
