@@ -5,13 +5,15 @@
 //
 //   turning/frame    one frame: every sprite moved, prepared again and drawn
 // Times are per frame in CPU time of the whole process (every thread the renderer uses);
-// "sprite_ms" is that per sprite and "fps" is frames per second of it. The instruction level is
+// "sprite_ms" is that per sprite, "fps" is frames per second of it and "wall_ms" the elapsed
+// time per frame. VELMORA_DRAW_THREADS=1 keeps the drawing on one thread. The instruction level is
 // the processor's best unless VELMORA_SIMD_LEVEL=avx2 (or sse2) caps it, or VELMORA_NO_SIMD=1
 // selects the plain routines; the level is reported as a label.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <chrono>
 #include <memory>
 
 #include "display/layer.h"
@@ -53,11 +55,14 @@ void runFrames(benchmark::State& state) {
   CTurningScene scene(renderer);
   scene.draw();
   double seconds = 0;
+  std::chrono::steady_clock::duration wall{};
   for (auto _ : state) {
     const double start = processSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     scene.move();
     scene.draw();
     benchmark::ClobberMemory();
+    wall += std::chrono::steady_clock::now() - wallStart;
     const double end = processSeconds();
     state.SetIterationTime(end - start);
     seconds += end - start;
@@ -67,6 +72,7 @@ void runFrames(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = frames / seconds;
     state.counters["sprite_ms"] = seconds * 1000.0 / frames / kTurningSprites;
+    state.counters["wall_ms"] = std::chrono::duration<double, std::milli>(wall).count() / frames;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/composite.h"
+#include "graphics/gdi_renderer.h"
 #include "graphics/transformed_draw.h"
 
 namespace velmora {
@@ -93,7 +94,7 @@ std::int32_t CLayer::getBottom() const {
 }
 
 std::shared_ptr<IDisplayObject> CLayer::clone(bool copyValues) const {
-  auto copy = std::make_shared<CLayer>(m_renderer);
+  auto copy = std::make_shared<CLayer>(m_renderer, m_workers);
   if (copyValues) *copy = *this;
   return copy;
 }
@@ -204,8 +205,9 @@ void CLayer::onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t fla
     // surface that the next frame throws away. The plain routines always prepare.
     if (changed && changedBefore && activeSimdLevel() != SimdLevel::kNone) {
       target->beginDraw();
-      const bool drawn = drawTransformedImage(*target, *m_surface, m_mask.get(), m_clip,
-                                              worldMatrix, m_layerMode, alpha, m_colorKey);
+      const bool drawn =
+          drawTransformedImage(*target, *m_surface, m_mask.get(), m_clip, worldMatrix, m_layerMode,
+                               alpha, m_colorKey, m_workers);
       target->endDraw();
       if (drawn) {
         m_prepared = CPreparedImage();
@@ -244,7 +246,11 @@ bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
 }
 
 LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer) {
-  return [renderer]() -> std::shared_ptr<ILayer> { return std::make_shared<CLayer>(renderer); };
+  auto* software = dynamic_cast<CGdiRenderer*>(renderer);
+  CRowWorkers* workers = software ? &software->rowWorkers() : nullptr;
+  return [renderer, workers]() -> std::shared_ptr<ILayer> {
+    return std::make_shared<CLayer>(renderer, workers);
+  };
 }
 
 }  // namespace velmora

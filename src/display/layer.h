@@ -11,6 +11,7 @@
 #include "display/display_object.h"
 #include "graphics/prepare.h"
 #include "graphics/renderer.h"
+#include "graphics/row_workers.h"
 #include "graphics/size.h"
 #include "graphics/surface.h"
 #include "script/script_block.h"
@@ -51,8 +52,10 @@ class ILayer {
 
 class CLayer : public ILayer, public CDisplayObject, public ISize {
  public:
-  // `renderer` gives the render target to draw into; it outlives every layer it made.
-  explicit CLayer(IGraphicsRenderer* renderer) : m_renderer(renderer) {}
+  // `renderer` gives the render target to draw into; it outlives every layer it made, and so do
+  // `workers`, the threads that share the rows of large drawings (null: none).
+  explicit CLayer(IGraphicsRenderer* renderer, CRowWorkers* workers = nullptr)
+      : m_renderer(renderer), m_workers(workers) {}
 
   // ILayer.
   SurfacePtr getSurface() const override { return m_surface; }
@@ -117,6 +120,7 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   bool preparedPictureFits(const CMatrix2D& matrix, std::uint32_t flags);
 
   IGraphicsRenderer* m_renderer;
+  CRowWorkers* m_workers;
   SurfacePtr m_surface;
   SurfacePtr m_mask;
   std::uint32_t m_colorKey = 0;
@@ -144,7 +148,8 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   bool m_changedLastDraw = false;
 };
 
-// Makes CLayer objects for a renderer (installed into the software renderer).
+// Makes CLayer objects for a renderer (installed into the software renderer); layers of a
+// CGdiRenderer share the rows of large drawings with its workers.
 LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer);
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "graphics/composite.h"
 #include "graphics/matrix.h"
 #include "graphics/rect.h"
+#include "graphics/row_workers.h"
 #include "graphics/surface.h"
 
 namespace velmora {
@@ -20,13 +21,15 @@ namespace velmora {
 // blend mode, the layer's computed alpha and the transparent-colour key. Returns false, having
 // drawn nothing, where the prepared picture would not be a resampled copy (a pure translation
 // without clip or mask) or the image is Gray8: the caller draws those through prepareImage.
+// With `workers`, the rows of a large picture are shared between them and the caller.
 bool drawTransformedImage(ISurface& target, const ISurface& image, const ISurface* mask,
                           const CRect& clip, const CMatrix2D& world, std::int32_t mode, float alpha,
-                          std::uint32_t colorKey);
+                          std::uint32_t colorKey, CRowWorkers* workers = nullptr);
 // The same with the resampling and compositing routines of a given instruction level (kNone:
 // the plain ones), for the tests that compare it with prepare-then-blit.
 bool drawTransformedImageAt(SimdLevel level, ISurface& target, const ISurface& image,
                             const ISurface* mask, const CRect& clip, const CMatrix2D& world,
-                            std::int32_t mode, float alpha, std::uint32_t colorKey);
+                            std::int32_t mode, float alpha, std::uint32_t colorKey,
+                            CRowWorkers* workers = nullptr);
 
 }  // namespace velmora

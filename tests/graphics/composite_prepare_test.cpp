@@ -12,6 +12,7 @@
 
 #include "graphics/composite.h"
 #include "graphics/prepare.h"
+#include "graphics/row_workers.h"
 #include "graphics/surface.h"
 #include "graphics/transformed_draw.h"
 
@@ -140,7 +141,8 @@ TEST(CompositePrepare, LongRunsClippedByTheTargetMatch) {
 // the row pieces are the same at every level).
 void expectSameDrawing(const CSurface& target, const SurfacePtr& image, const ISurface* mask,
                        const CRect& clip, const CMatrix2D& world, std::int32_t mode, float alpha,
-                       std::uint32_t colorKey, const std::string& what) {
+                       std::uint32_t colorKey, const std::string& what,
+                       CRowWorkers* workers = nullptr) {
   CSurface expected;
   ASSERT_FALSE(expected.create(target.getWidth(), target.getHeight(), target.getFormat(), 0));
   const std::size_t bytes = static_cast<std::size_t>(target.getPitch()) * target.getHeight();
@@ -156,8 +158,8 @@ void expectSameDrawing(const CSurface& target, const SurfacePtr& image, const IS
     CSurface actual;
     ASSERT_FALSE(actual.create(target.getWidth(), target.getHeight(), target.getFormat(), 0));
     std::memcpy(actual.getLine(0), target.getLine(0), bytes);
-    const bool drawn =
-        drawTransformedImageAt(level, actual, *image, mask, clip, world, mode, alpha, colorKey);
+    const bool drawn = drawTransformedImageAt(level, actual, *image, mask, clip, world, mode, alpha,
+                                              colorKey, workers);
     if (!drawn) {
       EXPECT_TRUE(image->getFormat() == Gray8 || (prepared.surface && !resampled)) << what;
       continue;
@@ -210,7 +212,7 @@ TEST(CompositePrepare, RowByRowDrawingMatchesPrepareThenBlit) {
 }
 
 // Rows longer than the piece drawn at once, cut by the target's edges, over a target that keeps
-// coverage and one that does not.
+// coverage and one that does not; drawn by one thread and with the rows shared by three.
 TEST(CompositePrepare, RowByRowDrawingOfWideRowsMatches) {
   std::mt19937 random(600);
   auto image = std::make_shared<CSurface>();
@@ -226,6 +228,11 @@ TEST(CompositePrepare, RowByRowDrawingOfWideRowsMatches) {
     world.scale(1.9f, 1.1f);
     expectSameDrawing(target, image, nullptr, CRect(), world, kModeNormal, 200.0f, 0, "wide");
     expectSameDrawing(target, image, nullptr, CRect(), world, kModeScreen, 255.0f, 0, "wide");
+    CRowWorkers workers(2);
+    expectSameDrawing(target, image, nullptr, CRect(), world, kModeNormal, 200.0f, 0,
+                      "wide, three threads", &workers);
+    expectSameDrawing(target, image, nullptr, CRect(), world, kModeAdd, 255.0f, 0,
+                      "wide, three threads", &workers);
   }
 }
 
