@@ -101,13 +101,29 @@ void resample(const Sampler& sampler, CSurface& out, ResampleWalk walk) {
 // division instead of by testing every pixel, and a far-away position cannot overflow.
 __extension__ typedef __int128 Wide;
 
+// Both operands nearly always fit in 64 bits, where division is several times cheaper; every row
+// divides a few times.
+bool fits64(Wide value) {
+  return value >= INT64_MIN && value <= INT64_MAX;
+}
+Wide truncatedQuotient(Wide a, Wide b, bool& exact) {
+  if (fits64(a) && fits64(b)) {
+    const auto a64 = static_cast<std::int64_t>(a), b64 = static_cast<std::int64_t>(b);
+    exact = a64 % b64 == 0;
+    return a64 / b64;
+  }
+  exact = a % b == 0;
+  return a / b;
+}
 Wide floorDivide(Wide a, Wide b) {  // b > 0
-  const Wide quotient = a / b;
-  return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
+  bool exact;
+  const Wide quotient = truncatedQuotient(a, b, exact);
+  return (!exact && a < 0) ? quotient - 1 : quotient;
 }
 Wide ceilDivide(Wide a, Wide b) {  // b > 0
-  const Wide quotient = a / b;
-  return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
+  bool exact;
+  const Wide quotient = truncatedQuotient(a, b, exact);
+  return (!exact && a > 0) ? quotient + 1 : quotient;
 }
 
 // The columns x in [first, last] of 0..width-1 where low <= start + x * step <= high.

@@ -17,14 +17,17 @@
 namespace velmora {
 namespace {
 
-// The word permutation that spreads the packed weights (left | right << 16 per pixel, one
-// 32-bit lane per pixel) to [left x4, right x4] for the pixel in each 128-bit lane of a group:
-// lane L holds pixel first + 4 * L.
-VELMORA_AVX512 inline __m512i spreadIndex(int first) {
-  alignas(64) std::uint16_t index[32];
+// The byte shuffle that spreads the packed weights (left | right << 16 per pixel, one 32-bit
+// lane per pixel) to [left x4, right x4] for group g: lane L of the group holds pixel 4L + g,
+// whose weights lie in 32-bit lane g of the same 128-bit lane.
+VELMORA_AVX512 inline __m512i spreadIndex(int g) {
+  alignas(64) std::uint8_t index[64];
   for (int lane = 0; lane < 4; ++lane)
-    for (int word = 0; word < 8; ++word)
-      index[lane * 8 + word] = static_cast<std::uint16_t>(2 * (first + 4 * lane) + (word >= 4));
+    for (int word = 0; word < 8; ++word) {
+      const int source = 4 * g + (word >= 4 ? 2 : 0);
+      index[lane * 16 + word * 2] = static_cast<std::uint8_t>(source);
+      index[lane * 16 + word * 2 + 1] = static_cast<std::uint8_t>(source + 1);
+    }
   return _mm512_load_si512(index);
 }
 
@@ -106,8 +109,8 @@ VELMORA_AVX512 std::int32_t interiorRun(const ResampleSource& source, std::uint3
     for (int g = 0; g < 4; ++g) {
       const __m512i pairs = loadGroup(base, offsets, g, pitch);
       sums[g] = mixPixels(_mm512_unpacklo_epi8(zero, pairs), _mm512_unpackhi_epi8(zero, pairs),
-                          _mm512_permutexvar_epi16(spread[g], topPacked),
-                          _mm512_permutexvar_epi16(spread[g], bottomPacked));
+                          _mm512_shuffle_epi8(topPacked, spread[g]),
+                          _mm512_shuffle_epi8(bottomPacked, spread[g]));
     }
     // Lane L now holds pixels 4L .. 4L + 3 in order.
     const __m512i packed = _mm512_packus_epi16(_mm512_unpacklo_epi64(sums[0], sums[1]),
