@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "graphics/composite.h"
+#include "graphics/gdi_renderer.h"
+#include "graphics/transformed_draw.h"
 
 namespace velmora {
 
@@ -92,7 +94,7 @@ std::int32_t CLayer::getBottom() const {
 }
 
 std::shared_ptr<IDisplayObject> CLayer::clone(bool copyValues) const {
-  auto copy = std::make_shared<CLayer>(m_renderer);
+  auto copy = std::make_shared<CLayer>(m_renderer, m_workers);
   if (copyValues) *copy = *this;
   return copy;
 }
@@ -128,32 +130,38 @@ void CLayer::updateWorldMatrix() {
   m_inverseWorld.invert();
 }
 
-void CLayer::prepare(const CMatrix2D& matrix, std::uint32_t flags, bool force) {
+bool CLayer::preparedPictureFits(const CMatrix2D& matrix, std::uint32_t flags) {
   ISurface* target = m_renderer ? m_renderer->getRenderTarget() : nullptr;
   const std::int32_t targetWidth = target ? target->getWidth() : 0;
   const std::int32_t targetHeight = target ? target->getHeight() : 0;
   const bool sameTarget =
       targetWidth == m_preparedTargetWidth && targetHeight == m_preparedTargetHeight;
-  if (!force && m_preparedValid && sameTarget && !(flags & kChangeLinear)) {
-    if (matrix.equals(m_preparedMatrix)) return;
-    // A whole-pixel move of a picture that lay wholly on the target moves the picture; the
-    // resampled pixels would be the same.
-    const float dx = matrix.tx - m_preparedMatrix.tx;
-    const float dy = matrix.ty - m_preparedMatrix.ty;
-    if (m_prepared.surface && m_prepared.surface != m_surface && m_preparedUnclipped &&
-        matrix.equalsLinear(m_preparedMatrix) && isWholeShift(dx) && isWholeShift(dy)) {
-      const std::int64_t left = m_prepared.left + static_cast<std::int64_t>(dx);
-      const std::int64_t top = m_prepared.top + static_cast<std::int64_t>(dy);
-      if (left >= 0 && top >= 0 && left + m_prepared.surface->getWidth() <= targetWidth &&
-          top + m_prepared.surface->getHeight() <= targetHeight) {
-        m_prepared.left = static_cast<std::int32_t>(left);
-        m_prepared.top = static_cast<std::int32_t>(top);
-        m_preparedMatrix.tx = matrix.tx;
-        m_preparedMatrix.ty = matrix.ty;
-        return;
-      }
-    }
-  }
+  if (!m_preparedValid || !sameTarget || (flags & kChangeLinear)) return false;
+  if (matrix.equals(m_preparedMatrix)) return true;
+  // A whole-pixel move of a picture that lay wholly on the target moves the picture; the
+  // resampled pixels would be the same.
+  const float dx = matrix.tx - m_preparedMatrix.tx;
+  const float dy = matrix.ty - m_preparedMatrix.ty;
+  if (!m_prepared.surface || m_prepared.surface == m_surface || !m_preparedUnclipped ||
+      !matrix.equalsLinear(m_preparedMatrix) || !isWholeShift(dx) || !isWholeShift(dy))
+    return false;
+  const std::int64_t left = m_prepared.left + static_cast<std::int64_t>(dx);
+  const std::int64_t top = m_prepared.top + static_cast<std::int64_t>(dy);
+  if (left < 0 || top < 0 || left + m_prepared.surface->getWidth() > targetWidth ||
+      top + m_prepared.surface->getHeight() > targetHeight)
+    return false;
+  m_prepared.left = static_cast<std::int32_t>(left);
+  m_prepared.top = static_cast<std::int32_t>(top);
+  m_preparedMatrix.tx = matrix.tx;
+  m_preparedMatrix.ty = matrix.ty;
+  return true;
+}
+
+void CLayer::prepare(const CMatrix2D& matrix, std::uint32_t flags, bool force) {
+  if (!force && preparedPictureFits(matrix, flags)) return;
+  ISurface* target = m_renderer ? m_renderer->getRenderTarget() : nullptr;
+  const std::int32_t targetWidth = target ? target->getWidth() : 0;
+  const std::int32_t targetHeight = target ? target->getHeight() : 0;
   m_prepared = prepareImage(m_surface, m_mask.get(), m_clip, matrix, targetWidth, targetHeight);
   m_preparedValid = true;
   m_preparedMatrix = matrix;
@@ -180,9 +188,35 @@ void CLayer::onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t fla
   if (!m_surface || !m_renderer) return;
   ISurface* target = m_renderer->getRenderTarget();
   if (!target) return;
-  prepare(worldMatrix, flags, false);
   // The software path applies the key while blitting, so there is nothing to bake in.
   m_flags &= ~kChangeColorKey;
+  const bool changed =
+      (flags & kChangeLinear) || !m_drawnValid || !worldMatrix.equals(m_drawnMatrix) ||
+      target->getWidth() != m_drawnTargetWidth || target->getHeight() != m_drawnTargetHeight;
+  const bool changedBefore = m_changedLastDraw;
+  m_changedLastDraw = changed;
+  m_drawnMatrix = worldMatrix;
+  m_drawnValid = true;
+  m_drawnTargetWidth = target->getWidth();
+  m_drawnTargetHeight = target->getHeight();
+  if (!preparedPictureFits(worldMatrix, flags)) {
+    // A picture that changes in two draws running is likely to change in the next as well:
+    // it is drawn straight from the image, row by row, instead of being prepared into a
+    // surface that the next frame throws away. The plain routines always prepare.
+    if (changed && changedBefore && activeSimdLevel() != SimdLevel::kNone) {
+      target->beginDraw();
+      const bool drawn =
+          drawTransformedImage(*target, *m_surface, m_mask.get(), m_clip, worldMatrix, m_layerMode,
+                               alpha, m_colorKey, m_workers);
+      target->endDraw();
+      if (drawn) {
+        m_prepared = CPreparedImage();
+        m_preparedValid = false;
+        return;
+      }
+    }
+    prepare(worldMatrix, flags, true);
+  }
   if (!m_prepared.surface) return;
   target->beginDraw();
   drawPreparedImage(*target, m_prepared, m_layerMode, alpha, m_colorKey);
@@ -212,7 +246,11 @@ bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
 }
 
 LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer) {
-  return [renderer]() -> std::shared_ptr<ILayer> { return std::make_shared<CLayer>(renderer); };
+  auto* software = dynamic_cast<CGdiRenderer*>(renderer);
+  CRowWorkers* workers = software ? &software->rowWorkers() : nullptr;
+  return [renderer, workers]() -> std::shared_ptr<ILayer> {
+    return std::make_shared<CLayer>(renderer, workers);
+  };
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // ILayer and CLayer: image layers. CLayer is the software renderer's image layer: a surface,
 // optionally masked, drawn through its world matrix with one of the blend modes. It keeps the
 // prepared (resampled) picture between frames and makes it again only when its change bits or a
-// change of the parent matrix's linear part require it.
+// change of the parent matrix's linear part require it; a picture that changes draw after draw
+// is drawn straight from the image instead (drawTransformedImage).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "display/display_object.h"
 #include "graphics/prepare.h"
 #include "graphics/renderer.h"
+#include "graphics/row_workers.h"
 #include "graphics/size.h"
 #include "graphics/surface.h"
 #include "script/script_block.h"
@@ -50,8 +52,10 @@ class ILayer {
 
 class CLayer : public ILayer, public CDisplayObject, public ISize {
  public:
-  // `renderer` gives the render target to draw into; it outlives every layer it made.
-  explicit CLayer(IGraphicsRenderer* renderer) : m_renderer(renderer) {}
+  // `renderer` gives the render target to draw into; it outlives every layer it made, and so do
+  // `workers`, the threads that share the rows of large drawings (null: none).
+  explicit CLayer(IGraphicsRenderer* renderer, CRowWorkers* workers = nullptr)
+      : m_renderer(renderer), m_workers(workers) {}
 
   // ILayer.
   SurfacePtr getSurface() const override { return m_surface; }
@@ -111,8 +115,12 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
  private:
   // The shown part of the image: the clip intersected with the image, or the whole image.
   CRect shownRectangle() const;
+  // Whether the prepared picture can be drawn for `matrix` and the change bits `flags` (moved
+  // along when the matrix moved it by whole pixels).
+  bool preparedPictureFits(const CMatrix2D& matrix, std::uint32_t flags);
 
   IGraphicsRenderer* m_renderer;
+  CRowWorkers* m_workers;
   SurfacePtr m_surface;
   SurfacePtr m_mask;
   std::uint32_t m_colorKey = 0;
@@ -131,9 +139,17 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   // True when the prepared picture lies wholly inside the render target, so that a whole-pixel
   // move of the layer can move the picture instead of making it again.
   bool m_preparedUnclipped = false;
+
+  // What the last draw was made for, and whether it differed from the draw before it.
+  CMatrix2D m_drawnMatrix;
+  bool m_drawnValid = false;
+  std::int32_t m_drawnTargetWidth = 0;
+  std::int32_t m_drawnTargetHeight = 0;
+  bool m_changedLastDraw = false;
 };
 
-// Makes CLayer objects for a renderer (installed into the software renderer).
+// Makes CLayer objects for a renderer (installed into the software renderer); layers of a
+// CGdiRenderer share the rows of large drawings with its workers.
 LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer);
 
 }  // namespace velmora

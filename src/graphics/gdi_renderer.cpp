@@ -20,6 +20,11 @@ bool CGdiRenderer::initialize(IRenderWindow* window) {
   return create(width, height, Rgb32, 0);
 }
 
+CRowWorkers& CGdiRenderer::rowWorkers() {
+  if (!m_rowWorkers) m_rowWorkers = std::make_unique<CRowWorkers>(CRowWorkers::defaultWorkers());
+  return *m_rowWorkers;
+}
+
 void CGdiRenderer::clearScreen() {
   m_target = nullptr;
   clear();

@@ -1,9 +1,12 @@
 // CGdiRenderer: the software renderer. The screen buffer is the renderer itself, an Rgb32
 // memory surface of the window's client size, rows top-down; endScene hands the whole buffer
-// to the window every frame.
+// to the window every frame. It owns the few threads that share the rows of large drawing calls.
 #pragma once
 
+#include <memory>
+
 #include "graphics/renderer.h"
+#include "graphics/row_workers.h"
 #include "graphics/surface.h"
 
 namespace velmora {
@@ -36,8 +39,11 @@ class CGdiRenderer : public CSurface, public IGraphicsRenderer {
   void presentAll();
   IRenderWindow* getWindow() const { return m_window; }
   void setLayerFactory(LayerFactory factory) { m_layerFactory = std::move(factory); }
+  // The threads that share the rows of large drawing calls, started on the first request.
+  CRowWorkers& rowWorkers();
 
  private:
+  std::unique_ptr<CRowWorkers> m_rowWorkers;
   IRenderWindow* m_window = nullptr;
   ISurface* m_target = nullptr;
   std::int32_t m_option = 0;

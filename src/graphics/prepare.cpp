@@ -82,16 +82,10 @@ struct Sampler : ResampleSource {
   }
 };
 
-// The source position of the top-left output pixel and its steps along output rows and columns.
-struct Walk {
-  std::int64_t rowU, rowV;
-  std::int64_t stepXU, stepXV, stepYU, stepYV;
-};
-
 // The plain walk over the output rows, stepping the source position by the inverse matrix's
 // columns.
 template <int ImageBytes, bool HasMask>
-void resample(const Sampler& sampler, CSurface& out, Walk walk) {
+void resample(const Sampler& sampler, CSurface& out, ResampleWalk walk) {
   constexpr int kOutBytes = HasMask ? 4 : ImageBytes;
   const std::int32_t width = out.getWidth();
   const std::int32_t height = out.getHeight();
@@ -107,13 +101,29 @@ void resample(const Sampler& sampler, CSurface& out, Walk walk) {
 // division instead of by testing every pixel, and a far-away position cannot overflow.
 __extension__ typedef __int128 Wide;
 
+// Both operands nearly always fit in 64 bits, where division is several times cheaper; every row
+// divides a few times.
+bool fits64(Wide value) {
+  return value >= INT64_MIN && value <= INT64_MAX;
+}
+Wide truncatedQuotient(Wide a, Wide b, bool& exact) {
+  if (fits64(a) && fits64(b)) {
+    const auto a64 = static_cast<std::int64_t>(a), b64 = static_cast<std::int64_t>(b);
+    exact = a64 % b64 == 0;
+    return a64 / b64;
+  }
+  exact = a % b == 0;
+  return a / b;
+}
 Wide floorDivide(Wide a, Wide b) {  // b > 0
-  const Wide quotient = a / b;
-  return (a % b != 0 && a < 0) ? quotient - 1 : quotient;
+  bool exact;
+  const Wide quotient = truncatedQuotient(a, b, exact);
+  return (!exact && a < 0) ? quotient - 1 : quotient;
 }
 Wide ceilDivide(Wide a, Wide b) {  // b > 0
-  const Wide quotient = a / b;
-  return (a % b != 0 && a > 0) ? quotient + 1 : quotient;
+  bool exact;
+  const Wide quotient = truncatedQuotient(a, b, exact);
+  return (!exact && a > 0) ? quotient + 1 : quotient;
 }
 
 // The columns x in [first, last] of 0..width-1 where low <= start + x * step <= high.
@@ -149,60 +159,109 @@ std::uint32_t wrapped(Wide value) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
 }
 
-// The walk with vectorised interior runs: per row, the pixels whose four neighbours all lie
-// inside the source rectangle form one run (the positions are linear in x); they go to `run`,
-// the pixels before and after it to the plain sampler.
-template <bool HasMask>
-void resampleWithRuns(const Sampler& sampler, CSurface& out, const Walk& walk,
-                      InteriorRunFunction run) {
+// The walk with vectorised interior runs: per row, the pixels outside the inside span are zero
+// and the span is sampled by sampleSpan.
+void resampleWithRuns(const ResampleSource& source, bool mask, CSurface& out,
+                      const ResampleWalk& walk, InteriorRunFunction run) {
   const std::int32_t width = out.getWidth();
   const std::int32_t height = out.getHeight();
-  const Wide insideU = (static_cast<Wide>(sampler.sourceWidth) << kFixedShift) - 1;
-  const Wide insideV = (static_cast<Wide>(sampler.sourceHeight) << kFixedShift) - 1;
-  const Wide interiorU = insideU - (Wide{1} << kFixedShift);
-  const Wide interiorV = insideV - (Wide{1} << kFixedShift);
   for (std::int32_t y = 0; y < height; ++y) {
     std::uint8_t* line = out.getLine(y);
-    const Wide rowU = static_cast<Wide>(walk.rowU) + static_cast<Wide>(y) * walk.stepYU;
-    const Wide rowV = static_cast<Wide>(walk.rowV) + static_cast<Wide>(y) * walk.stepYV;
-    // Outside [first, last] the positions fall outside the source: zero pixels.
-    const Span inside = intersect(spanWithin(rowU, walk.stepXU, 0, insideU, width),
-                                  spanWithin(rowV, walk.stepXV, 0, insideV, width));
+    const RowSpan inside = rowSpan(source, walk, y, width);
     if (inside.first > inside.last) {
       std::memset(line, 0, static_cast<std::size_t>(width) * 4);
       continue;
     }
-    const auto first = static_cast<std::int32_t>(inside.first);
-    const auto last = static_cast<std::int32_t>(inside.last);
-    std::memset(line, 0, static_cast<std::size_t>(first) * 4);
-    std::memset(line + static_cast<std::size_t>(last + 1) * 4, 0,
-                static_cast<std::size_t>(width - 1 - last) * 4);
-    // [skipStart, skipEnd) is what the run wrote; the plain sampler does the rest, the pixels
-    // on the source's last row or column.
-    std::int32_t skipStart = width, skipEnd = width;
-    const Span interior = intersect(spanWithin(rowU, walk.stepXU, 0, interiorU, width),
-                                    spanWithin(rowV, walk.stepXV, 0, interiorV, width));
-    if (interior.first <= interior.last) {
-      skipStart = static_cast<std::int32_t>(interior.first);
-      skipEnd = skipStart + run(sampler, wrapped(rowU + interior.first * walk.stepXU),
-                                wrapped(rowV + interior.first * walk.stepXV), wrapped(walk.stepXU),
-                                wrapped(walk.stepXV),
-                                static_cast<std::int32_t>(interior.last - interior.first) + 1,
-                                line + static_cast<std::size_t>(skipStart) * 4);
-    }
-    for (std::int32_t x = first; x <= last; ++x) {
-      if (x == skipStart) x = skipEnd;
-      if (x > last) break;
-      sampler.sample<4, HasMask>(saturate(rowU + static_cast<Wide>(x) * walk.stepXU),
-                                 saturate(rowV + static_cast<Wide>(x) * walk.stepXV),
-                                 line + static_cast<std::size_t>(x) * 4);
-    }
+    std::memset(line, 0, static_cast<std::size_t>(inside.first) * 4);
+    std::memset(line + static_cast<std::size_t>(inside.last + 1) * 4, 0,
+                static_cast<std::size_t>(width - 1 - inside.last) * 4);
+    sampleSpan(source, mask, walk, y, inside, inside.first, inside.last, run,
+               line + static_cast<std::size_t>(inside.first) * 4);
   }
+}
+
+// Where the walk of row y starts, exactly.
+Wide rowStartU(const ResampleWalk& walk, std::int32_t y) {
+  return static_cast<Wide>(walk.rowU) + static_cast<Wide>(y) * walk.stepYU;
+}
+Wide rowStartV(const ResampleWalk& walk, std::int32_t y) {
+  return static_cast<Wide>(walk.rowV) + static_cast<Wide>(y) * walk.stepYV;
+}
+
+template <bool HasMask>
+void sampleSpanOf(const Sampler& sampler, const ResampleWalk& walk, std::int32_t y,
+                  const RowSpan& span, std::int32_t first, std::int32_t last,
+                  InteriorRunFunction run, std::uint8_t* out) {
+  const Wide rowU = rowStartU(walk, y);
+  const Wide rowV = rowStartV(walk, y);
+  // [skipStart, skipEnd) is what the run wrote; the plain sampler does the rest, the pixels
+  // on the source's last row or column.
+  std::int32_t skipStart = last + 1, skipEnd = last + 1;
+  const std::int32_t interiorFirst = std::max(first, span.interiorFirst);
+  const std::int32_t interiorLast = std::min(last, span.interiorLast);
+  if (run && interiorFirst <= interiorLast) {
+    skipStart = interiorFirst;
+    skipEnd =
+        skipStart + run(sampler, wrapped(rowU + Wide{interiorFirst} * walk.stepXU),
+                        wrapped(rowV + Wide{interiorFirst} * walk.stepXV), wrapped(walk.stepXU),
+                        wrapped(walk.stepXV), interiorLast - interiorFirst + 1,
+                        out + static_cast<std::size_t>(skipStart - first) * 4);
+  }
+  for (std::int32_t x = first; x <= last; ++x) {
+    if (x == skipStart) x = skipEnd;
+    if (x > last) break;
+    sampler.sample<4, HasMask>(saturate(rowU + static_cast<Wide>(x) * walk.stepXU),
+                               saturate(rowV + static_cast<Wide>(x) * walk.stepXV),
+                               out + static_cast<std::size_t>(x - first) * 4);
+  }
+}
+
+}  // namespace
+
+RowSpan insideSpan(const ResampleSource& source, const ResampleWalk& walk, std::int32_t y,
+                   std::int32_t width) {
+  const Wide insideU = (static_cast<Wide>(source.sourceWidth) << kFixedShift) - 1;
+  const Wide insideV = (static_cast<Wide>(source.sourceHeight) << kFixedShift) - 1;
+  const Span inside = intersect(spanWithin(rowStartU(walk, y), walk.stepXU, 0, insideU, width),
+                                spanWithin(rowStartV(walk, y), walk.stepXV, 0, insideV, width));
+  RowSpan span;
+  if (inside.first <= inside.last) {
+    span.first = static_cast<std::int32_t>(inside.first);
+    span.last = static_cast<std::int32_t>(inside.last);
+  }
+  return span;
+}
+
+RowSpan rowSpan(const ResampleSource& source, const ResampleWalk& walk, std::int32_t y,
+                std::int32_t width) {
+  RowSpan span = insideSpan(source, walk, y, width);
+  if (span.first > span.last) return span;
+  const Wide interiorU = (static_cast<Wide>(source.sourceWidth - 1) << kFixedShift) - 1;
+  const Wide interiorV = (static_cast<Wide>(source.sourceHeight - 1) << kFixedShift) - 1;
+  const Span interior = intersect(spanWithin(rowStartU(walk, y), walk.stepXU, 0, interiorU, width),
+                                  spanWithin(rowStartV(walk, y), walk.stepXV, 0, interiorV, width));
+  if (interior.first <= interior.last) {
+    span.interiorFirst = static_cast<std::int32_t>(interior.first);
+    span.interiorLast = static_cast<std::int32_t>(interior.last);
+  }
+  return span;
+}
+
+void sampleSpan(const ResampleSource& source, bool mask, const ResampleWalk& walk, std::int32_t y,
+                const RowSpan& span, std::int32_t first, std::int32_t last, InteriorRunFunction run,
+                std::uint8_t* out) {
+  Sampler sampler;
+  static_cast<ResampleSource&>(sampler) = source;
+  if (mask)
+    sampleSpanOf<true>(sampler, walk, y, span, first, last, run, out);
+  else
+    sampleSpanOf<false>(sampler, walk, y, span, first, last, run, out);
 }
 
 InteriorRunFunction interiorRunFor(SimdLevel level, bool mask) {
   switch (level) {
-    case SimdLevel::kAvx512:  // sampling has no wider routine of its own
+    case SimdLevel::kAvx512:
+      return avx512InteriorRun(mask);
     case SimdLevel::kAvx2:
       return avx2InteriorRun(mask);
     case SimdLevel::kSse2:
@@ -212,7 +271,25 @@ InteriorRunFunction interiorRunFor(SimdLevel level, bool mask) {
   }
 }
 
-}  // namespace
+ResampleSource resampleSourceFor(const ISurface& image, const ISurface* mask,
+                                 const CImagePlacement& place) {
+  ResampleSource source{};
+  source.imageRows = image.getLine(0);
+  source.imagePitch = static_cast<std::size_t>(image.getPitch());
+  source.maskRows = place.useMask ? mask->getLine(0) : nullptr;
+  source.maskPitch = place.useMask ? static_cast<std::size_t>(mask->getPitch()) : 0;
+  source.sourceLeft = place.source.getLeft();
+  source.sourceTop = place.source.getTop();
+  source.sourceWidth = place.source.getWidth();
+  source.sourceHeight = place.source.getHeight();
+  source.imageHasAlpha = image.getFormat() == Argb32;
+  return source;
+}
+
+ResampleWalk resampleWalkFor(const CImagePlacement& place) {
+  return ResampleWalk{place.walk[0], place.walk[1], place.walk[2],
+                      place.walk[3], place.walk[4], place.walk[5]};
+}
 
 CRect sourceRectangle(const ISurface& image, const CRect& clip) {
   const CRect whole(0, 0, image.getWidth(), image.getHeight());
@@ -323,25 +400,14 @@ CPreparedImage prepareImageAt(SimdLevel level, const SurfacePtr& image, const IS
     return prepared;
 
   Sampler sampler;
-  sampler.imageRows = image->getLine(0);
-  sampler.imagePitch = static_cast<std::size_t>(image->getPitch());
-  sampler.maskRows = place.useMask ? mask->getLine(0) : nullptr;
-  sampler.maskPitch = place.useMask ? static_cast<std::size_t>(mask->getPitch()) : 0;
-  sampler.sourceLeft = place.source.getLeft();
-  sampler.sourceTop = place.source.getTop();
-  sampler.sourceWidth = place.source.getWidth();
-  sampler.sourceHeight = place.source.getHeight();
-  sampler.imageHasAlpha = image->getFormat() == Argb32;
-  const Walk walk{place.walk[0], place.walk[1], place.walk[2],
-                  place.walk[3], place.walk[4], place.walk[5]};
+  static_cast<ResampleSource&>(sampler) = resampleSourceFor(*image, mask, place);
+  const ResampleWalk walk = resampleWalkFor(place);
   const InteriorRunFunction run =
       image->getFormat() == Gray8 ? nullptr : interiorRunFor(level, place.useMask);
   if (image->getFormat() == Gray8)
     resample<1, false>(sampler, *out, walk);
-  else if (run && place.useMask)
-    resampleWithRuns<true>(sampler, *out, walk, run);
   else if (run)
-    resampleWithRuns<false>(sampler, *out, walk, run);
+    resampleWithRuns(sampler, place.useMask, *out, walk, run);
   else if (place.useMask)
     resample<4, true>(sampler, *out, walk);
   else

@@ -1,12 +1,14 @@
 // The renderer host's choice between the OpenGL and the software renderer, with a window that
 // offers an OpenGL context (a hidden SDL window; skipped without a display with OpenGL 3.3) and
-// with one that does not, and a frame of a running game drawn by the chosen OpenGL renderer.
+// with one that does not, and a frame of a running game drawn by the chosen OpenGL renderer; and
+// when OpenGL is known to be a software rasteriser before any context is made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/renderer_choice.h"
 #include "base/dynamic_variables.h"
@@ -14,6 +16,7 @@
 #include "engine/engine_fixture.h"
 #include "graphics/platform/gl/gpu_renderer.h"
 #include "support/sdl_gl_window.h"
+#include "support/temp_directory.h"
 
 namespace velmora {
 namespace {
@@ -116,6 +119,34 @@ TEST_F(GpuRendererChoice, TheChosenOpenGlRendererDrawsTheGame) {
   EXPECT_LE(largest, 2);
   // The rotated half-transparent layer was drawn at all.
   EXPECT_NE(software->getPixel(CPoint(30, 21)) & 0xFFFFFF, 0);
+}
+
+// A device folder with no GPU node, with a render node, with the NVIDIA control node, and with an
+// empty dri/; and Mesa told to draw in software, which settles it whatever the devices.
+TEST(OpenGlSoftwareOnly, DeviceNodesAndMesaSwitchDecide) {
+  struct SCase {
+    const char* name;
+    std::vector<std::string> nodes;  // files made under the device folder
+    bool emptyDri;
+    const char* alwaysSoftware;
+    bool softwareOnly;
+  };
+  const SCase cases[] = {
+      {"no GPU node", {"null"}, false, nullptr, true},
+      {"an empty dri folder", {"null"}, true, nullptr, true},
+      {"a render node", {"dri/renderD128"}, false, nullptr, false},
+      {"a card node", {"dri/card0"}, false, "0", false},
+      {"the NVIDIA control node", {"nvidiactl"}, false, "", false},
+      {"LIBGL_ALWAYS_SOFTWARE=1", {"dri/renderD128"}, false, "1", true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory devices;
+    for (const std::string& node : c.nodes) devices.write(node, "");
+    if (c.emptyDri)
+      std::filesystem::create_directories(std::filesystem::path(devices.path()) / "dri");
+    EXPECT_EQ(openGlIsSoftwareOnly(devices.path(), c.alwaysSoftware), c.softwareOnly);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@ standard library only, for the end-to-end suites.
   png_pixels.py same A.png B.png      exit 0 when both hold the same size and pixels
   png_pixels.py at FILE.png X Y       prints the pixel as RRGGBB (or GG for greyscale)
   png_pixels.py size FILE.png         prints WIDTHxHEIGHT
+  png_pixels.py digest FILE.png       prints WIDTHxHEIGHT and the SHA-256 of the pixel rows, a
+                                      short golden for pictures too large to keep whole
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -36,7 +39,7 @@ def read_png(path):
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        for i in range(stride if kind != 0 else 0):
             left = line[i - step] if i >= step else 0
             up = previous[i]
             corner = previous[i - step] if i >= step else 0
@@ -67,6 +70,10 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "size":
         width, height, _, _ = read_png(argv[2])
         print(f"{width}x{height}")
+        return 0
+    if len(argv) == 3 and argv[1] == "digest":
+        width, height, _, rows = read_png(argv[2])
+        print(f"{width}x{height} {hashlib.sha256(b''.join(rows)).hexdigest()}")
         return 0
     print(__doc__, file=sys.stderr)
     return 2

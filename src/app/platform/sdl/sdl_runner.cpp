@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/frame_loop.h"
+#include "app/frame_stats.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_gl_presenter.h"
@@ -175,6 +177,11 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CSdlEvents events(window, source, input, *engine, store.getBool("ini.ScreenSaver"));
   events.setResizeCheck(checkResize);
 
+  // VELMORA_FRAME_STATS=1 reports at the end how many frames were drawn and how evenly.
+  const char* statsSwitch = std::getenv("VELMORA_FRAME_STATS");
+  const bool reportFrames = statsSwitch && *statsSwitch && std::strcmp(statsSwitch, "0") != 0;
+  CFrameStats frameStats;
+
   for (std::uint32_t frame = 1; frame <= options.run.frames; ++frame) {
     events.pump();
     if (events.closed()) break;
@@ -182,7 +189,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
     if (player.beginFrame(frame, sessionInput, input, engine->variables())) break;
     if (player.movedCursor()) source.onSessionMovedCursor();
 
-    loop.runFrame();
+    const bool drawn = loop.runFrame();
+    frameStats.record(wallClock.now(), drawn);
     source.endFrame();
     player.endFrame(frame, keeper);
     if (loop.engineFinished()) break;
@@ -191,6 +199,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   loop.closeWindow();
   engine->attachRendererHost(nullptr);
+  if (reportFrames) frameStats.report(stderr);
   return 0;
 }
 
