@@ -122,7 +122,8 @@ void runGlobalData(benchmark::State& state) {
     CIdleInput source;
     CInput input(source);
     CVelmora engine(input);
-    engine.boot();
+    // What is measured is the global data that boot loads; the script itself is empty.
+    (void)engine.boot();
   }
   state.SetComplexityN(state.range(0));
 }

@@ -62,7 +62,8 @@ CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const Rend
   m_sideCut = store.contains("ini.SideCut") && store.getBool("ini.SideCut");
   loadSidePicture();
   updateLayout();
-  m_transition.initialize(*m_renderer, m_logicalWidth, m_logicalHeight);
+  // A screen no surface may have leaves the transition undrawn; the game goes on without it.
+  (void)m_transition.initialize(*m_renderer, m_logicalWidth, m_logicalHeight);
   registerTags();
 }
 

@@ -30,7 +30,8 @@ class CTransition {
 
   // Makes the overlay, the rule image and the mask for a logical screen of width x height.
   // True on failure (a size no surface may have); the transition then never draws.
-  bool initialize(IGraphicsRenderer& renderer, std::int32_t width, std::int32_t height);
+  [[nodiscard]] bool initialize(IGraphicsRenderer& renderer, std::int32_t width,
+                                std::int32_t height);
 
   std::int32_t type() const { return m_type; }
   bool running() const { return m_type != kNone; }

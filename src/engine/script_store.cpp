@@ -78,13 +78,14 @@ void CVelmora::reloadScripts() {
   m_scripts.clear();
   m_labels.clear();
   m_missingScripts.clear();
-  // Positions keep their block indexes: a script edited meanwhile may resume elsewhere.
+  // Positions keep their block indexes: a script edited meanwhile may resume elsewhere. A
+  // script that cannot be loaded again shows when a position reaches it, as a missing label.
   for (const CCaret& entry : m_callStack) {
     std::string name = entry.file;
-    if (!name.empty()) loadScript(name);
+    if (!name.empty()) (void)loadScript(name);
   }
   std::string current = m_caret.file;
-  if (!current.empty()) loadScript(current);
+  if (!current.empty()) (void)loadScript(current);
 }
 
 void CVelmora::reloadScriptsForDebugging() {

@@ -176,7 +176,7 @@ class CVelmora {
   CVelmora& operator=(const CVelmora&) = delete;
 
   // Runs at start-up, on `reset` and on load. True when the boot script cannot be loaded.
-  bool boot();
+  [[nodiscard]] bool boot();
 
   // The per-frame entry; `frameMs` is the frame time in milliseconds.
   void update(std::uint32_t frameMs);
@@ -275,10 +275,10 @@ class CVelmora {
   // --- Scripts and flow control -----------------------------------------------------------------
 
   // On success (false) `name` holds the name the script is stored under.
-  bool loadScript(std::string& name);
-  bool jump(const std::string& file, const std::string& label);
+  [[nodiscard]] bool loadScript(std::string& name);
+  [[nodiscard]] bool jump(const std::string& file, const std::string& label);
   // True when the place is missing or the call stack is full (reported at level 1).
-  bool call(const std::string& file, const std::string& label);
+  [[nodiscard]] bool call(const std::string& file, const std::string& label);
   // True when the call stack is empty.
   bool returnFromCall();
   // The blocks of a loaded script, or null.

@@ -21,7 +21,7 @@ class IImageLoader {
   // compared byte for byte, so "png" and "PNG" are listed separately.
   virtual void getExtensions(std::vector<std::string>& list) const = 0;
   // Decodes the open file from its start into `surface`, calling create on it. True on failure.
-  virtual bool load(ISurface* surface, CFile& file) = 0;
+  [[nodiscard]] virtual bool load(ISurface* surface, CFile& file) = 0;
 };
 
 class CImageLoaders : public IImageLoader {
@@ -41,7 +41,7 @@ class CImageLoaders : public IImageLoader {
   // Opens `fileName` through the file factory and decodes it: first by the loaders that claim
   // its extension, then by every loader, then as `fileName` + "." + each loader's extensions in
   // turn, so scripts may leave the extension out. True when nothing could load it.
-  bool loadFile(ISurface* surface, const std::string& fileName);
+  [[nodiscard]] bool loadFile(ISurface* surface, const std::string& fileName);
 
   const std::vector<std::shared_ptr<IImageLoader>>& loaders() const { return m_loaders; }
 

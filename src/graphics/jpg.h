@@ -21,8 +21,8 @@ class CJpg : public IImageLoader {
   // Decodes the JPEG `data`. With `alphaData`, that second JPEG's grey values become the alpha
   // channel of an Argb32 surface; it must have the colour picture's size. Without it a colour
   // JPEG becomes Rgb32 and a greyscale one Gray8. True on failure.
-  bool decode(ISurface& surface, const std::uint8_t* data, std::size_t size,
-              const std::uint8_t* alphaData = nullptr, std::size_t alphaSize = 0);
+  [[nodiscard]] bool decode(ISurface& surface, const std::uint8_t* data, std::size_t size,
+                            const std::uint8_t* alphaData = nullptr, std::size_t alphaSize = 0);
 };
 
 }  // namespace velmora

@@ -23,11 +23,11 @@ class CPng : public IImageLoader {
 
   // Encodes the surface into `output` (replacing its contents) with the given zlib level and
   // one uncompressed text chunk per entry of `textChunks`. True on failure.
-  bool save(ISurface& surface, std::vector<std::uint8_t>& output, int compressionLevel,
-            const TextChunks& textChunks);
+  [[nodiscard]] bool save(ISurface& surface, std::vector<std::uint8_t>& output,
+                          int compressionLevel, const TextChunks& textChunks);
   // The same, written to the disk file `path`.
-  bool saveToFile(ISurface& surface, const std::string& path, int compressionLevel,
-                  const TextChunks& textChunks);
+  [[nodiscard]] bool saveToFile(ISurface& surface, const std::string& path, int compressionLevel,
+                                const TextChunks& textChunks);
 
   // The text chunks (keyword -> text) of the last PNG read; emptied by every load.
   const TextChunks& getTextChunks() const { return m_textChunks; }

@@ -21,7 +21,7 @@ struct PsdHeader {
 
 // Checks the signature "8BPS", 3 or 4 channels, 8 bits per channel and the RGB colour mode, and
 // that the picture has an accepted size. True on failure.
-bool parsePsdHeader(const std::uint8_t* bytes, std::size_t size, PsdHeader& header);
+[[nodiscard]] bool parsePsdHeader(const std::uint8_t* bytes, std::size_t size, PsdHeader& header);
 
 // Decodes the composite image section (the 2-byte compression code and the planar image data
 // after it) into `surface`, which must already have the header's size (Rgb32 for 3 channels,

@@ -20,7 +20,7 @@ class IGraphicsRenderer {
  public:
   virtual ~IGraphicsRenderer() = default;
   // Binds to a window and sizes the screen buffer to its client area; true on failure.
-  virtual bool initialize(IRenderWindow* window) = 0;
+  [[nodiscard]] virtual bool initialize(IRenderWindow* window) = 0;
   // Nonzero when this frame must not be drawn.
   virtual std::int32_t beginScene() = 0;
   // Finishes the frame and presents it.

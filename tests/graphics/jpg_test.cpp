@@ -164,7 +164,8 @@ TEST(JpgTest, EveryPrefixAndCorruptionIsHandled) {
     Bytes damaged = colour;
     damaged[at] ^= 0xA5;
     CSurface surface;
-    jpg.decode(surface, damaged.data(), damaged.size());
+    // Damage may or may not be detected; decoding it must only never read out of bounds.
+    (void)jpg.decode(surface, damaged.data(), damaged.size());
   }
 }
 

@@ -75,7 +75,7 @@ struct CGlApi {
   PFNGLGETGRAPHICSRESETSTATUSPROC GetGraphicsResetStatus = nullptr;
 
   // Fills the table from the current context; true when a required function is missing.
-  bool load(IGlContext& context);
+  [[nodiscard]] bool load(IGlContext& context);
 };
 
 }  // namespace velmora

@@ -16,7 +16,7 @@ namespace velmora {
 class CGpuProgram {
  public:
   // Compiles and links; true on failure with the compiler's log in `error`.
-  bool build(const CGlApi& gl, std::string& error);
+  [[nodiscard]] bool build(const CGlApi& gl, std::string& error);
   void release(const CGlApi& gl);
   GLuint id() const { return m_program; }
 
