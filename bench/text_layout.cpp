@@ -1,6 +1,6 @@
 // Laying out one page of Japanese text in a message layer: 200 characters of UTF-8 with
-// punctuation and brackets (kinsoku moves, an indent pair), wrapped at 26 characters into 8
-// lines, then positioned by layout. Glyphs come from a source of fixed sizes through the glyph
+// punctuation and brackets (kinsoku moves), wrapped at 26 characters into 8 lines, then
+// positioned by layout. Glyphs come from a source of fixed sizes through the glyph
 // cache, so the figure is the layout itself (blocks, characters, sprites) per page.
 #include <benchmark/benchmark.h>
 
@@ -64,7 +64,6 @@ void BM_TextLayoutPage(benchmark::State& state) {
   std::mt19937 random(3);
   CLinkableTextLayer layer(font, renderer.get(), tweens, random);
   layer.setEncoding(2);
-  layer.setIndent({{"「", "」"}}, 0, false);
   CTextProperty property;
   property.face = "fixed";
   property.width = 640;

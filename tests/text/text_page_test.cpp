@@ -47,6 +47,9 @@ TEST(TextOverflow, ABlockTallerThanAnEmptyPageIsRefusedNotRequeued) {
   EXPECT_EQ(f.layer->print("あ", &stop), CTextLayer::kUnitTooWide);
   EXPECT_EQ(stop, 0u);
   EXPECT_EQ(f.layer->getCharacterCount(), 0);
+  // Below empty lines the same block is "page full": a new page has room for it.
+  setHeight(f, 40);
+  EXPECT_EQ(f.layer->print("\nあ"), CTextLayer::kPageFull);
 }
 
 TEST(TextOverflow, BlocksCarriedByTheOverflowingWrapOpenTheNextPage) {
@@ -67,6 +70,24 @@ TEST(TextOverflow, BlocksCarriedByTheOverflowingWrapOpenTheNextPage) {
   // The rest of the text follows it on the new page.
   EXPECT_EQ(f.layer->print(text.substr(stop)), 2);
   EXPECT_EQ(lineSummary(*f.layer), "f.");
+}
+
+TEST(TextOverflow, NoBlockIsPulledDownBelowThePage) {
+  CTextFixture f;
+  CTextProperty property = f.layer->getProperty();
+  property.height = 80;
+  property.hung = false;
+  f.layer->setProperty(property);
+  ASSERT_EQ(f.layer->print("あいうえおかきく"), 8);
+  property.size = 40;  // a 48-pixel block ends the first line
+  f.layer->setProperty(property);
+  ASSERT_EQ(f.layer->print("け"), 9);
+  property.size = 24;
+  f.layer->setProperty(property);
+  // "。" cannot take "け" along: the second line (from 48) has room for 32, not 48. The mark
+  // starts the line instead of losing "け".
+  EXPECT_EQ(f.layer->print("。"), 10);
+  EXPECT_EQ(lineSummary(*f.layer), ".........|h");
 }
 
 TEST(TextPage, ClearingAnUntouchedPageDoesNothing) {
