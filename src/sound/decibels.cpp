@@ -14,7 +14,8 @@ std::int32_t panToMillibels(std::int32_t p) {
   if (p >= 1000) return 10000;
   if (p <= -1000) return -10000;
   if (p > 0)
-    return static_cast<std::int32_t>(std::floor(-(std::log10((1000 - p) / 1000.0) * 20 * 100) + 0.5));
+    return static_cast<std::int32_t>(
+        std::floor(-(std::log10((1000 - p) / 1000.0) * 20 * 100) + 0.5));
   if (p < 0)
     return static_cast<std::int32_t>(std::floor(std::log10((1000 + p) / 1000.0) * 20 * 100 + 0.5));
   return 0;

@@ -79,8 +79,7 @@ bool CSoundLoaders::loadByName(std::shared_ptr<ISound>& sound, const std::string
     loader->getExtensions(extensions);
     for (const std::string& extension : extensions) {
       std::shared_ptr<CFile> candidate = m_files->create();
-      if (candidate && !candidate->open(name + "." + extension) &&
-          !loader->load(sound, candidate))
+      if (candidate && !candidate->open(name + "." + extension) && !loader->load(sound, candidate))
         return false;
     }
   }

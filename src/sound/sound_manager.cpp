@@ -49,7 +49,8 @@ bool CSoundManager::play(Handle handle, std::int32_t fadeInMs, bool loop) {
   object->tweens.erase(kFadeGain);
   if (fadeInMs != 0) {
     object->gains[kFadeGain] = 0;
-    object->tweens.emplace(kFadeGain, CSoundTween(0, 1000, fadeInMs, [this, handle](std::int32_t v) {
+    object->tweens.emplace(kFadeGain,
+                           CSoundTween(0, 1000, fadeInMs, [this, handle](std::int32_t v) {
                              if (CSoundObject* target = find(handle)) {
                                target->gains[kFadeGain] = v;
                                applyVolume(*target);
@@ -89,13 +90,13 @@ void CSoundManager::setGain(Handle handle, std::int32_t id, std::int32_t value, 
     applyVolume(*object);
     return;
   }
-  object->tweens.emplace(id, CSoundTween(object->gain(id), value, ms,
-                                         [this, handle, id](std::int32_t v) {
-                                           if (CSoundObject* target = find(handle)) {
-                                             target->gains[id] = v;
-                                             applyVolume(*target);
-                                           }
-                                         }));
+  object->tweens.emplace(
+      id, CSoundTween(object->gain(id), value, ms, [this, handle, id](std::int32_t v) {
+        if (CSoundObject* target = find(handle)) {
+          target->gains[id] = v;
+          applyVolume(*target);
+        }
+      }));
 }
 
 std::int32_t CSoundManager::getGain(Handle handle, std::int32_t id) const {
@@ -177,6 +178,8 @@ void CSoundManager::removeFinished() {
   });
 }
 
-void CSoundManager::clear() { m_objects.clear(); }
+void CSoundManager::clear() {
+  m_objects.clear();
+}
 
 }  // namespace velmora

@@ -41,8 +41,7 @@ class CSoundManager {
   };
 
   CSoundManager(std::shared_ptr<ISoundPlayerFactory> players,
-                std::shared_ptr<CSoundLoaders> loaders,
-                std::vector<CSoundManager*>& allManagers);
+                std::shared_ptr<CSoundLoaders> loaders, std::vector<CSoundManager*>& allManagers);
   ~CSoundManager();
   CSoundManager(const CSoundManager&) = delete;
   CSoundManager& operator=(const CSoundManager&) = delete;

@@ -166,8 +166,8 @@ std::size_t CSoundMixer::position(BufferId buffer) {
   if (voice == nullptr) return 0;
   // A looping buffer wraps its position lazily, on the next mix; report it wrapped already.
   std::size_t frame = static_cast<std::size_t>(voice->position >> kFractionBits);
-  frame = voice->loop && voice->frames != 0 ? frame % voice->frames
-                                            : std::min(frame, voice->frames);
+  frame =
+      voice->loop && voice->frames != 0 ? frame % voice->frames : std::min(frame, voice->frames);
   return frame * voice->format.blockSize();
 }
 

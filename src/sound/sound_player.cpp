@@ -13,14 +13,15 @@ std::int32_t CSoundPlayer::CSilence::read(void* buffer, std::int32_t bytes) {
   return bytes;
 }
 
-CSoundPlayer::~CSoundPlayer() { close(); }
+CSoundPlayer::~CSoundPlayer() {
+  close();
+}
 
 bool CSoundPlayer::open(std::shared_ptr<ISound> sound, bool whole) {
   return createBuffer(std::move(sound), whole, 1000);
 }
 
-bool CSoundPlayer::createBuffer(std::shared_ptr<ISound> sound, bool whole,
-                                std::int32_t lengthMs) {
+bool CSoundPlayer::createBuffer(std::shared_ptr<ISound> sound, bool whole, std::int32_t lengthMs) {
   close();
   if (!sound || lengthMs <= 0) return true;
   SPcmFormat format;
@@ -29,9 +30,8 @@ bool CSoundPlayer::createBuffer(std::shared_ptr<ISound> sound, bool whole,
   format.channels = sound->getChannels();
   if (format.blockSize() == 0) return true;
   const std::size_t block = format.blockSize();
-  const std::size_t half =
-      static_cast<std::size_t>(format.bytesPerSecond()) * static_cast<std::size_t>(lengthMs) /
-      1000 / block * block;
+  const std::size_t half = static_cast<std::size_t>(format.bytesPerSecond()) *
+                           static_cast<std::size_t>(lengthMs) / 1000 / block * block;
   std::size_t size = 2 * half;
   if (whole) {
     const std::size_t bytes = static_cast<std::size_t>(sound->getDataSize()) +

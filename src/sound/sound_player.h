@@ -86,8 +86,7 @@ class CSoundPlayer final : public ISoundPlayer {
   void clearFinishAction() override { m_finishAction = nullptr; }
 
   // The buffer: the whole sound, or two halves of `lengthMs` each. False on success.
-  [[nodiscard]] bool createBuffer(std::shared_ptr<ISound> sound, bool whole,
-                                  std::int32_t lengthMs);
+  [[nodiscard]] bool createBuffer(std::shared_ptr<ISound> sound, bool whole, std::int32_t lengthMs);
 
  private:
   // Fills `bytes` of the staging buffer from the sound. Short of data: a sound played once (or

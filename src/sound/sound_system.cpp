@@ -78,7 +78,9 @@ std::int32_t CSoundSystem::channelHandle(const std::string& name) {
   return found == m_channels.end() ? -1 : found->second;
 }
 
-bool CSoundSystem::isPlaying(std::int32_t handle) { return m_effects.isPlaying(handle) != 0; }
+bool CSoundSystem::isPlaying(std::int32_t handle) {
+  return m_effects.isPlaying(handle) != 0;
+}
 
 void CSoundSystem::setFinishHandler(const std::string& id, const CScriptBlock& record) {
   ISoundPlayer::FinishAction action = [this, record] { m_engine.postEvent(0, false, record); };

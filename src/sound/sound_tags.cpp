@@ -34,8 +34,7 @@ void updateRecord(CScriptBlock& record, const CScriptBlock& block, const char* k
 void startMusic(CSoundSystem& sound, const CScriptBlock& block, bool replay) {
   CSoundManager& music = sound.music();
   const CSoundManager::Handle handle = sound.musicHandle();
-  if (block.has("gain"))
-    music.setGain(handle, CSoundManager::kTagGain, paramInt(block, "gain"), 0);
+  if (block.has("gain")) music.setGain(handle, CSoundManager::kTagGain, paramInt(block, "gain"), 0);
   if (block.has("pan")) music.setPan(handle, paramInt(block, "pan"), 0);
   const bool loop = paramBool(block, "loop", true);
   music.play(handle, paramInt(block, "time", 0), loop);
@@ -160,24 +159,23 @@ void endVoiceTag(CSoundSystem& /*sound*/, const CScriptBlock& /*block*/, bool /*
 }  // namespace
 
 bool addSoundTags(CTagTable& tags, CSoundSystem& sound) {
-  return tags.add("sound/sound_tags",
-                  {
-                      {"splay", onSound(sound, playMusicTag)},
-                      {"sfadein", onSound(sound, playMusicTag)},
-                      {"sxfade", onSound(sound, crossFadeMusicTag)},
-                      {"sstop", onSound(sound, stopMusicTag)},
-                      {"sfadeout", onSound(sound, stopMusicTag)},
-                      {"sfade", onSound(sound, fadeMusicTag)},
-                      {"span", onSound(sound, panMusicTag)},
-                      {"seplay", onSound(sound, playEffectTag)},
-                      {"sefadein", onSound(sound, playEffectTag)},
-                      {"sestop", onSound(sound, stopEffectTag)},
-                      {"sefadeout", onSound(sound, stopEffectTag)},
-                      {"sefade", onSound(sound, fadeEffectTag)},
-                      {"sepan", onSound(sound, panEffectTag)},
-                      {"voice", onSound(sound, voiceTag)},
-                      {"/voice", onSound(sound, endVoiceTag)},
-                  });
+  return tags.add("sound/sound_tags", {
+                                          {"splay", onSound(sound, playMusicTag)},
+                                          {"sfadein", onSound(sound, playMusicTag)},
+                                          {"sxfade", onSound(sound, crossFadeMusicTag)},
+                                          {"sstop", onSound(sound, stopMusicTag)},
+                                          {"sfadeout", onSound(sound, stopMusicTag)},
+                                          {"sfade", onSound(sound, fadeMusicTag)},
+                                          {"span", onSound(sound, panMusicTag)},
+                                          {"seplay", onSound(sound, playEffectTag)},
+                                          {"sefadein", onSound(sound, playEffectTag)},
+                                          {"sestop", onSound(sound, stopEffectTag)},
+                                          {"sefadeout", onSound(sound, stopEffectTag)},
+                                          {"sefade", onSound(sound, fadeEffectTag)},
+                                          {"sepan", onSound(sound, panEffectTag)},
+                                          {"voice", onSound(sound, voiceTag)},
+                                          {"/voice", onSound(sound, endVoiceTag)},
+                                      });
 }
 
 }  // namespace velmora

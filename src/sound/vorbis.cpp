@@ -43,15 +43,20 @@ struct CVorbis::SDecoder {
   static int seekBytes(void* source, ogg_int64_t offset, int origin) {
     auto* self = static_cast<SDecoder*>(source);
     std::int64_t base = 0;
-    if (origin == SEEK_CUR) base = static_cast<std::int64_t>(self->cursor);
-    else if (origin == SEEK_END) base = static_cast<std::int64_t>(self->bytes.size());
-    else if (origin != SEEK_SET) return -1;
+    if (origin == SEEK_CUR)
+      base = static_cast<std::int64_t>(self->cursor);
+    else if (origin == SEEK_END)
+      base = static_cast<std::int64_t>(self->bytes.size());
+    else if (origin != SEEK_SET)
+      return -1;
     if (offset < -base || offset > static_cast<std::int64_t>(self->bytes.size()) - base) return -1;
     self->cursor = static_cast<std::size_t>(base + offset);
     return 0;
   }
 
-  static long tellBytes(void* source) { return static_cast<long>(static_cast<SDecoder*>(source)->cursor); }
+  static long tellBytes(void* source) {
+    return static_cast<long>(static_cast<SDecoder*>(source)->cursor);
+  }
 
   // Opens libvorbisfile over the bytes from their start; false on success.
   bool reopen() {

@@ -84,8 +84,7 @@ bool CWave::open(std::shared_ptr<CFile> file) {
   const std::int64_t dataStart = file->tell();
   const std::int64_t fileSize = file->size();
   if (dataStart < 0 || fileSize < dataStart) return true;
-  dataSize = static_cast<std::uint32_t>(
-      std::min<std::int64_t>(dataSize, fileSize - dataStart));
+  dataSize = static_cast<std::uint32_t>(std::min<std::int64_t>(dataSize, fileSize - dataStart));
 
   m_file = std::move(file);
   m_sampleRate = format.sampleRate;
@@ -102,8 +101,8 @@ bool CWave::open(std::shared_ptr<CFile> file) {
 std::int32_t CWave::read(void* buffer, std::int32_t bytes) {
   if (!m_opened || bytes <= 0) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  const std::uint32_t wanted = std::min<std::uint32_t>(static_cast<std::uint32_t>(bytes),
-                                                       m_dataSize - m_position);
+  const std::uint32_t wanted =
+      std::min<std::uint32_t>(static_cast<std::uint32_t>(bytes), m_dataSize - m_position);
   const std::size_t got = wanted == 0 ? 0 : m_file->read(out, wanted);
   // A file that ends before its data does ends the data there.
   m_position = got < wanted ? m_dataSize : m_position + static_cast<std::uint32_t>(got);

@@ -30,9 +30,14 @@ std::string readAll(ISound& sound, std::int32_t limit) {
 
 TEST(IntroLoop, LoopPartNames) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"title_a.ogg", "title_b.ogg"}, {"bgm/x_a.wav", "bgm/x_b.wav"}, {"x_a", "x_b"},
-      {"x_b.ogg", ""},                {"xa.ogg", ""},                 {"_a.ogg", "_b.ogg"},
-      {"dir_a/x.ogg", ""},            {"x_a.tar.gz", ""},
+      {"title_a.ogg", "title_b.ogg"},
+      {"bgm/x_a.wav", "bgm/x_b.wav"},
+      {"x_a", "x_b"},
+      {"x_b.ogg", ""},
+      {"xa.ogg", ""},
+      {"_a.ogg", "_b.ogg"},
+      {"dir_a/x.ogg", ""},
+      {"x_a.tar.gz", ""},
   };
   for (const auto& [name, loop] : cases) EXPECT_EQ(continuationName(name), loop) << name;
 }

@@ -36,7 +36,7 @@ TEST(Decibels, VolumeAndPanInHundredthsOfADecibel) {
       {2000, 0}, {1000, 0}, {500, -602}, {250, -1204}, {1, -6000}, {0, -10000}, {-5, -10000}};
   for (const auto& [v, mB] : volumes) EXPECT_EQ(volumeToMillibels(v), mB) << v;
   const std::vector<std::pair<std::int32_t, std::int32_t>> pans = {
-      {1000, 10000}, {1500, 10000}, {500, 602},      {0, 0},
+      {1000, 10000}, {1500, 10000},   {500, 602},      {0, 0},
       {-500, -602},  {-1000, -10000}, {-2000, -10000}, {999, 6000}};
   for (const auto& [p, mB] : pans) EXPECT_EQ(panToMillibels(p), mB) << p;
 }
@@ -72,7 +72,8 @@ TEST(Mixer, LoopsWrapAndSumsClamp) {
   mixer.play(first, true);
   mixer.play(second, true);
   const auto out = mixFrames(mixer, 5);
-  const std::vector<std::int16_t> expected = {32767, -4, 32767, -3, 32767, -2, 32767, -4, 32767, -3};
+  const std::vector<std::int16_t> expected = {32767, -4,    32767, -3,    32767,
+                                              -2,    32767, -4,    32767, -3};
   EXPECT_EQ(out, expected);
   EXPECT_EQ(mixer.position(first), 2U * 4);
   mixer.stop(first);
@@ -92,8 +93,8 @@ TEST(Mixer, ReadsEightBitMonoAndResamplesLinearly) {
   mixer.play(id, false);
   const auto out = mixFrames(mixer, 7);
   // Every output frame moves half a source frame; the last one holds past the end.
-  const std::vector<std::int16_t> expected = {2560, 2560, 3840, 3840, 5120, 5120, 6400, 6400,
-                                              7680, 7680, 7680, 7680, 0, 0};
+  const std::vector<std::int16_t> expected = {2560, 2560, 3840, 3840, 5120, 5120, 6400,
+                                              6400, 7680, 7680, 7680, 7680, 0,    0};
   EXPECT_EQ(out, expected);
 }
 

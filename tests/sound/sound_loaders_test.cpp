@@ -47,9 +47,9 @@ TEST_F(SoundLoaders, FindsFilesByNameAndContent) {
   directory.write("liar.wav", ogg);  // content decides when the extension's loader fails
   directory.write("junk.ogg", "not a sound at all");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"bgm", "ogg"},     {"bgm.wav", "wav"},  {"only", "wav"},    {"upper", "wav"},
-      {"upper.WAV", "wav"}, {"noext", "wav"},  {"liar.wav", "ogg"}, {"junk.ogg", ""},
-      {"junk", ""},       {"missing", ""},
+      {"bgm", "ogg"},       {"bgm.wav", "wav"}, {"only", "wav"},     {"upper", "wav"},
+      {"upper.WAV", "wav"}, {"noext", "wav"},   {"liar.wav", "ogg"}, {"junk.ogg", ""},
+      {"junk", ""},         {"missing", ""},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(kindOf(name), kind) << name;
 }

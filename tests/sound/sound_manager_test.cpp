@@ -89,8 +89,8 @@ TEST_F(SoundManager, PanMovesFromThePlayersPan) {
   music.setPan(handle, -400, 0);
   EXPECT_EQ(music.getPan(handle), -400);
   music.setPan(handle, 600, 1000);
-  for (const auto& [now, pan] : std::vector<std::pair<std::int64_t, std::int32_t>>{
-           {100, -400}, {600, 100}, {1100, 600}}) {
+  for (const auto& [now, pan] :
+       std::vector<std::pair<std::int64_t, std::int32_t>>{{100, -400}, {600, 100}, {1100, 600}}) {
     music.updateTweens(now);
     EXPECT_EQ(music.getPan(handle), pan) << now;
   }

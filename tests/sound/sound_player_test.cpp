@@ -47,7 +47,8 @@ TEST(SoundPlayer, StreamsASoundOnceAndFinishesTwoRefillsAfterItsEnd) {
   CSoundMixer mixer;
   CSoundPlayer player(mixer);
   const auto samples = testing::ramp(kSecond * 3 / 2, 2);
-  ASSERT_FALSE(player.open(std::make_shared<testing::CMemorySound>(testing::pcm16(samples)), false));
+  ASSERT_FALSE(
+      player.open(std::make_shared<testing::CMemorySound>(testing::pcm16(samples)), false));
   const SRun run = runFrames(mixer, player, false, 150);
   // The second half was refilled in frame 2 (the end, countdown 2), the first in frame 61
   // (countdown 1) and the second again in frame 121 (0: finished).
@@ -55,15 +56,16 @@ TEST(SoundPlayer, StreamsASoundOnceAndFinishesTwoRefillsAfterItsEnd) {
   EXPECT_EQ(player.getState(), ISoundPlayer::kStopped);
   ASSERT_GE(run.output.size(), samples.size() + 100);
   EXPECT_TRUE(std::equal(samples.begin(), samples.end(), run.output.begin()));
-  EXPECT_TRUE(std::all_of(run.output.begin() + static_cast<long>(samples.size()),
-                          run.output.end(), [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::all_of(run.output.begin() + static_cast<long>(samples.size()), run.output.end(),
+                          [](std::int16_t s) { return s == 0; }));
 }
 
 TEST(SoundPlayer, LoopsSeamlesslyAndNeverFinishes) {
   CSoundMixer mixer;
   CSoundPlayer player(mixer);
   const auto samples = testing::ramp(kSecond * 3 / 10, 2);
-  ASSERT_FALSE(player.open(std::make_shared<testing::CMemorySound>(testing::pcm16(samples)), false));
+  ASSERT_FALSE(
+      player.open(std::make_shared<testing::CMemorySound>(testing::pcm16(samples)), false));
   const SRun run = runFrames(mixer, player, true, 240);
   EXPECT_EQ(run.finishFrame, 0);
   EXPECT_EQ(player.getState(), ISoundPlayer::kLooping);
@@ -74,7 +76,8 @@ TEST(SoundPlayer, LoopsSeamlesslyAndNeverFinishes) {
 TEST(SoundPlayer, ALoopThatYieldsNothingEndsTheSound) {
   CSoundMixer mixer;
   CSoundPlayer player(mixer);
-  auto sound = std::make_shared<testing::CMemorySound>(testing::pcm16(testing::ramp(kSecond / 2, 2)));
+  auto sound =
+      std::make_shared<testing::CMemorySound>(testing::pcm16(testing::ramp(kSecond / 2, 2)));
   sound->emptyAfterRewind = true;
   ASSERT_FALSE(player.open(sound, false));
   const SRun run = runFrames(mixer, player, true, 100);
@@ -101,7 +104,8 @@ TEST(SoundPlayer, FailuresAndStops) {
   }
   {
     CSoundPlayer player(mixer);
-    auto sound = std::make_shared<testing::CMemorySound>(testing::pcm16(testing::ramp(kSecond * 4, 2)));
+    auto sound =
+        std::make_shared<testing::CMemorySound>(testing::pcm16(testing::ramp(kSecond * 4, 2)));
     ASSERT_FALSE(player.open(sound, false));
     sound->failReads = false;
     ASSERT_FALSE(player.play(true));

@@ -39,8 +39,7 @@ class SoundTags : public EngineTest {
   // One frame: the engine's update, then the frame's share of the mix.
   void soundFrame() {
     frame();
-    const std::size_t count =
-        frameNumber * 44100 / 60 - (frameNumber - 1) * 44100 / 60;
+    const std::size_t count = frameNumber * 44100 / 60 - (frameNumber - 1) * 44100 / 60;
     std::vector<std::int16_t> chunk(count * 2);
     mixer.mix(chunk.data(), count);
     mix.insert(mix.end(), chunk.begin(), chunk.end());
@@ -123,10 +122,10 @@ TEST_F(SoundTags, SoundInfoDescribesTheMusicAndEveryChannel) {
       "[stop]");
   soundFrames(1);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"t.all.playing", "2"}, {"t.all.gain", "700"},  {"t.all.pan", "-300"},
-      {"t.all.size", "2"},    {"t.all.0.id", "a"},    {"t.all.0.playing", "1"},
+      {"t.all.playing", "2"}, {"t.all.gain", "700"},   {"t.all.pan", "-300"},
+      {"t.all.size", "2"},    {"t.all.0.id", "a"},     {"t.all.0.playing", "1"},
       {"t.all.1.id", "b"},    {"t.all.1.gain", "400"}, {"t.all.1.playing", "2"},
-      {"t.one.playing", "2"}, {"t.one.gain", "400"},  {"t.none.playing", "0"},
+      {"t.one.playing", "2"}, {"t.one.gain", "400"},   {"t.none.playing", "0"},
       {"t.none.gain", ""}};
   for (const auto& [name, value] : expected) EXPECT_EQ(var(name), value) << name;
 }
@@ -136,8 +135,9 @@ TEST_F(SoundTags, MissingFilesAreReported) {
   takeConsole();
   soundFrames(1);
   const std::string console = takeConsole();
-  EXPECT_NE(console.find("[splay file=\"nothing\"] 指定されたファイルは見つからないか、非対応形式です。"),
-            std::string::npos)
+  EXPECT_NE(
+      console.find("[splay file=\"nothing\"] 指定されたファイルは見つからないか、非対応形式です。"),
+      std::string::npos)
       << console;
   EXPECT_NE(console.find("[seplay file=\"nothing\"]"), std::string::npos) << console;
   EXPECT_EQ(sound->musicHandle(), 0);

@@ -37,10 +37,9 @@ TEST(Vorbis, ReportsTheFormatAndDecodesEverySample) {
   };
   TemporaryDirectory directory;
   for (const SCase& c : {SCase{1, 22050, 5000}, SCase{2, 44100, 12345}}) {
-    const std::string path =
-        directory.write("t.ogg", testing::oggFile(testing::tone(c.frames, c.channels, 300, 9000,
-                                                                c.rate),
-                                                  c.channels, c.rate));
+    const std::string path = directory.write(
+        "t.ogg", testing::oggFile(testing::tone(c.frames, c.channels, 300, 9000, c.rate),
+                                  c.channels, c.rate));
     CVorbis vorbis;
     ASSERT_FALSE(vorbis.open(openFile(path)));
     EXPECT_EQ(vorbis.getSampleRate(), static_cast<std::uint32_t>(c.rate));

@@ -66,10 +66,9 @@ TEST(Wave, RefusesBrokenFiles) {
   notRiff[0] = 'X';
   std::string notWave = good;
   notWave[8] = 'X';
-  const std::vector<std::string> broken = {
-      "", "RIFF", notRiff, notWave, good.substr(0, 30),
-      // No "data" chunk after "fmt ".
-      good.substr(0, 36)};
+  const std::vector<std::string> broken = {"", "RIFF", notRiff, notWave, good.substr(0, 30),
+                                           // No "data" chunk after "fmt ".
+                                           good.substr(0, 36)};
   TemporaryDirectory directory;
   for (const std::string& bytes : broken) {
     CWave wave;

@@ -17,7 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<double>;
 
-double noteHertz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double noteHertz(int semitonesFromA4) {
+  return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // Adds a soft note (a sine with two quiet overtones) with an attack and an exponential decay.
 void addNote(Samples& out, double start, double length, double hertz, double level) {
@@ -71,8 +73,8 @@ bool writeWav(const std::string& path, const Samples& samples) {
   put(out, 36 + dataBytes, 4);
   for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<std::uint8_t>(c));
   put(out, 16, 4);
-  put(out, 1, 2);      // integer PCM
-  put(out, 1, 2);      // mono
+  put(out, 1, 2);  // integer PCM
+  put(out, 1, 2);  // mono
   put(out, kRate, 4);
   put(out, kRate * 2, 4);
   put(out, 2, 2);
@@ -83,7 +85,9 @@ bool writeWav(const std::string& path, const Samples& samples) {
   return writeBytes(path, out.data(), out.size());
 }
 
-Samples silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0); }
+Samples silence(double seconds) {
+  return Samples(static_cast<std::size_t>(seconds * kRate), 0.0);
+}
 
 }  // namespace
 

@@ -23,7 +23,9 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
-CWavWriter::~CWavWriter() { close(); }
+CWavWriter::~CWavWriter() {
+  close();
+}
 
 bool CWavWriter::open(const std::string& path) {
   close();
@@ -34,10 +36,9 @@ bool CWavWriter::open(const std::string& path) {
 }
 
 bool CWavWriter::writeHeader() {
-  std::uint8_t header[kHeaderBytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                       'f', 'm', 't', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
-                                       0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,
-                                       'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::uint8_t header[kHeaderBytes] = {
+      'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0,   0,   0, 0, 0, 0,
+      0,   0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
   const std::uint16_t block = kChannels * kBits / 8;
   put32(header + 4, kHeaderBytes - 8 + m_dataBytes);
   put32(header + 16, 16);

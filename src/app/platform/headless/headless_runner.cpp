@@ -66,14 +66,12 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   engine->attachSoundHost(&sound);
   CHeadlessAudioSink audio;
   if (!options.audioOutPath.empty() && audio.writeTo(options.audioOutPath)) {
-    std::fprintf(stderr, "velmora: cannot write the audio file %s\n",
-                 options.audioOutPath.c_str());
+    std::fprintf(stderr, "velmora: cannot write the audio file %s\n", options.audioOutPath.c_str());
     engine->attachSoundHost(nullptr);
     return 1;
   }
-  (void)audio.start([&mixer](std::int16_t* samples, std::size_t frames) {
-    mixer.mix(samples, frames);
-  });
+  (void)audio.start(
+      [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); });
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();

@@ -161,11 +161,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CSoundSystem sound(*engine, mixer);
   engine->attachSoundHost(&sound);
   CSdlAudioSink audio;
-  if (audio.start([&mixer](std::int16_t* samples, std::size_t frames) {
-        mixer.mix(samples, frames);
-      }))
-    std::fprintf(stderr, "velmora: no sound device (%s); playing without sound\n",
-                 SDL_GetError());
+  if (audio.start(
+          [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); }))
+    std::fprintf(stderr, "velmora: no sound device (%s); playing without sound\n", SDL_GetError());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
