@@ -36,9 +36,9 @@ class SoundTags : public EngineTest {
     EngineTest::TearDown();
   }
 
-  // One frame: the engine's update, then the frame's share of the mix.
-  void soundFrame() {
-    frame();
+  // One frame with `keys` held: the engine's update, then the frame's share of the mix.
+  void soundFrame(const std::set<int>& keys = {}) {
+    frame(keys);
     const std::size_t count = frameNumber * 44100 / 60 - (frameNumber - 1) * 44100 / 60;
     std::vector<std::int16_t> chunk(count * 2);
     mixer.mix(chunk.data(), count);
@@ -155,6 +155,65 @@ TEST_F(SoundTags, CrossFadeFadesOneOutWhileTheOtherFadesIn) {
   EXPECT_NEAR(left(middle), 8000 / 2 + 4000 / 2, 200);
   EXPECT_EQ(left(mix.size() / 2 - 1), 4000);
   EXPECT_EQ(sound->music().isPlaying(sound->previousMusicHandle()), 0);
+}
+
+TEST_F(SoundTags, SkippableEffectsAreLeftOutWhileSkipping) {
+  struct SCase {
+    const char* parameters;
+    bool skipping;
+    bool plays;
+  };
+  for (const SCase& c : {SCase{"skippable=1", true, false}, SCase{"", true, true},
+                         SCase{"skippable=1", false, true}, SCase{"skippable=0", true, true}}) {
+    write("se.wav", flatWave(44100));
+    bootWithSound(std::string("[seplay id=a file=se.wav loop=1][wait time=50]"
+                              "[seplay id=a file=se.wav ") +
+                  c.parameters + "][stop]");
+    // Ctrl held is the control skip.
+    const std::set<int> keys = c.skipping ? std::set<int>{0x11} : std::set<int>{};
+    for (int i = 0; i < 10; ++i) soundFrame(keys);
+    // The earlier sound on the channel is cut either way.
+    EXPECT_EQ(sound->channelHandle("a") >= 0, c.plays) << c.parameters << " " << c.skipping;
+    engine->attachSoundHost(nullptr);
+    sound.reset();
+    engine.reset();
+  }
+}
+
+TEST_F(SoundTags, ALoopingEffectNeverFiresItsFinishHandler) {
+  write("se.wav", flatWave(4410));
+  bootWithSound(
+      "[seplay id=a file=se loop=1][setonsoundfinish id=a label=done][stop]\n*done\n"
+      "[var name=t.finished data=1][stop]");
+  soundFrames(200);
+  EXPECT_EQ(var("t.finished"), "");
+  EXPECT_EQ(sound->effects().isPlaying(sound->channelHandle("a")), 2);
+}
+
+TEST_F(SoundTags, APlayDuringACrossFadeStopsBothPiecesAtOnce) {
+  write("a.wav", flatWave(44100 * 6, 8000));
+  write("b.wav", flatWave(44100 * 6, 4000));
+  write("c.wav", flatWave(44100 * 6, 2000));
+  bootWithSound("[splay file=a][sxfade file=b time=3000][wait time=500][splay file=c][stop]");
+  soundFrames(60);
+  EXPECT_EQ(left(mix.size() / 2 - 1), 2000);
+  EXPECT_EQ(mixer.bufferCount(), 1U);
+}
+
+TEST_F(SoundTags, FadeAndPanTagsKeepTheRecordedTagsUpToDate) {
+  write("m.wav", flatWave(44100 * 3));
+  bootWithSound(
+      "[splay file=m][sfade gain=300 time=100][span pan=-200]"
+      "[seplay id=x file=m loop=1][sefade id=x gain=600][sepan id=x pan=700 time=100]"
+      "[seplay id=y file=m loop=1][sestop id=y][seplay id=z file=m][stop]");
+  soundFrame();
+  const CSoundSystem::SRecordedState& recorded = sound->recorded();
+  EXPECT_TRUE(recorded.music);
+  EXPECT_EQ(recorded.musicRecord.get("gain"), "300");
+  EXPECT_EQ(recorded.musicRecord.get("pan"), "-200");
+  ASSERT_EQ(recorded.channels.size(), 1U);
+  EXPECT_EQ(recorded.channels.at("x").get("gain"), "600");
+  EXPECT_EQ(recorded.channels.at("x").get("pan"), "700");
 }
 
 }  // namespace
