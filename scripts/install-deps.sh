@@ -15,6 +15,8 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
   # The end-to-end suites read screenshots' pixels with a small script.
   python3
+  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
