@@ -28,7 +28,7 @@ inline std::string chunk(const std::string& id, const std::string& body) {
   return out;
 }
 
-struct SWaveSpec {
+struct SWaveLayout {
   std::uint16_t format = 1;
   std::uint16_t channels = 2;
   std::uint32_t rate = 44100;
@@ -43,25 +43,25 @@ struct SWaveSpec {
   std::uint32_t claimedDataSize = 0;
 };
 
-inline std::string fmtBody(const SWaveSpec& spec) {
-  const std::uint16_t block = static_cast<std::uint16_t>(spec.channels * spec.bits / 8);
+inline std::string fmtBody(const SWaveLayout& layout) {
+  const std::uint16_t block = static_cast<std::uint16_t>(layout.channels * layout.bits / 8);
   std::string body;
-  put16(body, spec.format);
-  put16(body, spec.channels);
-  put32(body, spec.rate);
-  put32(body, spec.byteRate != 0 ? spec.byteRate : spec.rate * block);
-  put16(body, spec.blockAlign != 0 ? spec.blockAlign : block);
-  put16(body, spec.bits);
+  put16(body, layout.format);
+  put16(body, layout.channels);
+  put32(body, layout.rate);
+  put32(body, layout.byteRate != 0 ? layout.byteRate : layout.rate * block);
+  put16(body, layout.blockAlign != 0 ? layout.blockAlign : block);
+  put16(body, layout.bits);
   return body;
 }
 
-inline std::string waveFile(const SWaveSpec& spec) {
+inline std::string waveFile(const SWaveLayout& layout) {
   std::string dataChunk = "data";
-  put32(dataChunk, spec.claimedDataSize != 0 ? spec.claimedDataSize
-                                             : static_cast<std::uint32_t>(spec.data.size()));
-  dataChunk += spec.data;
+  put32(dataChunk, layout.claimedDataSize != 0 ? layout.claimedDataSize
+                                               : static_cast<std::uint32_t>(layout.data.size()));
+  dataChunk += layout.data;
   const std::string body =
-      "WAVE" + spec.before + chunk("fmt ", fmtBody(spec)) + spec.between + dataChunk;
+      "WAVE" + layout.before + chunk("fmt ", fmtBody(layout)) + layout.between + dataChunk;
   std::string out = "RIFF";
   put32(out, static_cast<std::uint32_t>(body.size()));
   return out + body;
@@ -76,11 +76,11 @@ inline std::string pcm16(const std::vector<std::int16_t>& samples) {
 // A 16-bit WAV file of the interleaved samples.
 inline std::string wave16(const std::vector<std::int16_t>& samples, std::uint16_t channels,
                           std::uint32_t rate = 44100) {
-  SWaveSpec spec;
-  spec.channels = channels;
-  spec.rate = rate;
-  spec.data = pcm16(samples);
-  return waveFile(spec);
+  SWaveLayout layout;
+  layout.channels = channels;
+  layout.rate = rate;
+  layout.data = pcm16(samples);
+  return waveFile(layout);
 }
 
 // `frames` sample frames of a sine tone of `hertz` at `amplitude`, on every channel.

@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 using testing::chunk;
-using testing::SWaveSpec;
+using testing::SWaveLayout;
 using testing::waveFile;
 
 std::shared_ptr<CFile> openFile(const std::string& path) {
@@ -25,13 +25,13 @@ std::shared_ptr<CFile> openFile(const std::string& path) {
 
 struct SWaveCase {
   const char* what;
-  SWaveSpec spec;
+  SWaveLayout layout;
   bool loads;
 };
 
-SWaveSpec withData(SWaveSpec spec) {
-  if (spec.data.empty()) spec.data = std::string(8, '\x11');
-  return spec;
+SWaveLayout withData(SWaveLayout layout) {
+  if (layout.data.empty()) layout.data = std::string(8, '\x11');
+  return layout;
 }
 
 TEST(Wave, AcceptsIntegerPcmOfOneOrTwoChannelsAnd8Or16BitsOnly) {
@@ -54,7 +54,7 @@ TEST(Wave, AcceptsIntegerPcmOfOneOrTwoChannelsAnd8Or16BitsOnly) {
   };
   TemporaryDirectory directory;
   for (const SWaveCase& c : cases) {
-    const std::string path = directory.write("case.wav", waveFile(withData(c.spec)));
+    const std::string path = directory.write("case.wav", waveFile(withData(c.layout)));
     CWave wave;
     EXPECT_EQ(!wave.open(openFile(path)), c.loads) << c.what;
   }
@@ -79,11 +79,11 @@ TEST(Wave, RefusesBrokenFiles) {
 TEST(Wave, ReadsTheDataAndRewinds) {
   TemporaryDirectory directory;
   const std::string data = testing::pcm16({1, -1, 2, -2, 3, -3});
-  SWaveSpec spec;
-  spec.data = data;
-  spec.before = chunk("junk", "abc");  // odd size: the pad byte must be skipped
+  SWaveLayout layout;
+  layout.data = data;
+  layout.before = chunk("junk", "abc");  // odd size: the pad byte must be skipped
   CWave wave;
-  ASSERT_FALSE(wave.open(openFile(directory.write("a.wav", waveFile(spec)))));
+  ASSERT_FALSE(wave.open(openFile(directory.write("a.wav", waveFile(layout)))));
   EXPECT_EQ(wave.getSampleRate(), 44100U);
   EXPECT_EQ(wave.getChannels(), 2);
   EXPECT_EQ(wave.getBitsPerSample(), 16);
@@ -99,11 +99,11 @@ TEST(Wave, ReadsTheDataAndRewinds) {
 
 TEST(Wave, ClampsADataSizeLargerThanTheFile) {
   TemporaryDirectory directory;
-  SWaveSpec spec;
-  spec.data = testing::pcm16({5, 6, 7, 8});
-  spec.claimedDataSize = 0x7FFFFFF0;
+  SWaveLayout layout;
+  layout.data = testing::pcm16({5, 6, 7, 8});
+  layout.claimedDataSize = 0x7FFFFFF0;
   CWave wave;
-  ASSERT_FALSE(wave.open(openFile(directory.write("big.wav", waveFile(spec)))));
+  ASSERT_FALSE(wave.open(openFile(directory.write("big.wav", waveFile(layout)))));
   EXPECT_EQ(wave.getDataSize(), 8U);
   std::string got(64, '\0');
   EXPECT_EQ(wave.read(got.data(), 64), 8);
