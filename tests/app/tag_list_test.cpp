@@ -10,6 +10,7 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "lua/lua_bridge.h"
 
 namespace velmora {
 namespace {
@@ -23,6 +24,7 @@ alreadyread engine/run_mode_tags
 animedel display/layer_tags
 automode engine/run_mode_tags
 call engine/flow_tags
+calllua lua/lua_tags
 callnative engine/engine_tags
 caption engine/window_tags
 debug engine/engine_tags
@@ -119,6 +121,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CLua lua(*engine);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

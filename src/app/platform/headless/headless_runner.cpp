@@ -19,6 +19,7 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
 
 namespace velmora {
 
@@ -57,9 +58,13 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  CLua lua(*engine);
+  engine->attachLuaHost(&lua);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
+    engine->attachLuaHost(nullptr);
     return 0;
   }
 
@@ -77,6 +82,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   }
 
   loop.closeWindow();
+  engine->attachLuaHost(nullptr);
   return 0;
 }
 

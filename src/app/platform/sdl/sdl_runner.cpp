@@ -29,6 +29,7 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -153,6 +154,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  auto lua = std::make_unique<CLua>(*engine);
+  engine->attachLuaHost(lua.get());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -163,6 +167,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    engine->attachLuaHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -198,6 +203,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  engine->attachLuaHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
