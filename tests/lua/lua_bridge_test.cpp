@@ -100,5 +100,14 @@ TEST_F(LuaTest, ClickWaitHooksRunOnEnteringAndLeavingTheWait) {
   EXPECT_EQ(eval("log"), "in;out;");
 }
 
+TEST_F(LuaTest, CallsIntoLuaNestedWithoutEndFailWithALuaError) {
+  bootWithLua(
+      "[lua]function again(o) o:tag{'calllua', ['function'] = 'again'} end[/lua]\n"
+      "[calllua function=again]\n[var name=f.after data=1]\n[stop]\n");
+  frame();
+  EXPECT_EQ(var("f.after"), "1");
+  EXPECT_NE(takeConsole().find("stack overflow"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmora
