@@ -12,10 +12,10 @@ TEST(LuaHookNames, DottedNamesAreIdentifiersJoinedBySingleDots) {
     const char* name;
     bool dotted;
   } cases[] = {
-      {"f", true},         {"_x9", true},   {"a.b.c", true},  {"A_.b2", true},
-      {"", false},         {"9a", false},   {"a.", false},    {".a", false},
-      {"a..b", false},     {"a.9", false},  {"a b", false},   {"os.execute(1)", false},
-      {"a-b", false},      {"\xe3\x81\x82", false},
+      {"f", true},     {"_x9", true},           {"a.b.c", true}, {"A_.b2", true},
+      {"", false},     {"9a", false},           {"a.", false},   {".a", false},
+      {"a..b", false}, {"a.9", false},          {"a b", false},  {"os.execute(1)", false},
+      {"a-b", false},  {"\xe3\x81\x82", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isDottedLuaName(c.name), c.dotted) << c.name;
 }
