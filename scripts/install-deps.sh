@@ -14,6 +14,8 @@ packages=(
   liblua5.1-0-dev
   # The end-to-end suites read screenshots' pixels with a small script.
   python3
+  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
