@@ -94,6 +94,25 @@ void systemGetLayerInfo(CVelmora& engine, CSystemCall& call) {
                        call.variables());
 }
 
+// The size of the text in the current message layer (0 without a text subsystem).
+void systemMessageLayerWidth(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.textHost().currentLayerTextWidth());
+}
+
+void systemMessageLayerHeight(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.textHost().currentLayerTextHeight());
+}
+
+void systemGetMessageTags(CVelmora& engine, CSystemCall& call) {
+  engine.textHost().writeMessageTags(call.text("id"), call.isOn("allfont"), call.resultName(),
+                                     call.variables());
+}
+
+void systemGetFont(CVelmora& engine, CSystemCall& call) {
+  engine.textHost().writeFontFamilies(call.isOn("monospace"), call.isOn("vertical"),
+                                      call.resultName(), call.variables());
+}
+
 }  // namespace
 
 EngineSystemFunction findEngineSystemFunction(const std::string& name) {
@@ -106,6 +125,10 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
       {"screen_width", systemScreenWidth},    {"screen_height", systemScreenHeight},
       {"fullscreen", systemFullScreen},       {"minimize", systemMinimize},
       {"get_layer_info", systemGetLayerInfo},
+      {"get_message_layer_width", systemMessageLayerWidth},
+      {"get_message_layer_height", systemMessageLayerHeight},
+      {"get_message_tags", systemGetMessageTags},
+      {"get_font", systemGetFont},
   };
   auto found = kFunctions.find(name);
   return found == kFunctions.end() ? nullptr : found->second;
