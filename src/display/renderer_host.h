@@ -83,6 +83,7 @@ class CRendererHost : public IRendererHost {
   const std::shared_ptr<IGraphicsRenderer>& rendererPointer() const { return m_renderer; }
   CSurfaceManager& surfaces() { return *m_surfaces; }
   CImageLoaders& loaders() { return *m_loaders; }
+  const std::shared_ptr<CImageLoaders>& loadersPointer() const { return m_loaders; }
   CTransition& transition() { return m_transition; }
   const CScreenLayout& layout() const { return m_layout; }
   std::int32_t logicalWidth() const { return m_logicalWidth; }

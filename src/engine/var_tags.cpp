@@ -122,8 +122,10 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   // (get_sound_info) and fonts (get_font) are entered here by the parts of the engine that own
   // them.
   static const std::map<std::string, EngineSystemFunction> kFunctions = {
-      {"screen_width", systemScreenWidth},    {"screen_height", systemScreenHeight},
-      {"fullscreen", systemFullScreen},       {"minimize", systemMinimize},
+      {"screen_width", systemScreenWidth},
+      {"screen_height", systemScreenHeight},
+      {"fullscreen", systemFullScreen},
+      {"minimize", systemMinimize},
       {"get_layer_info", systemGetLayerInfo},
       {"get_message_layer_width", systemMessageLayerWidth},
       {"get_message_layer_height", systemMessageLayerHeight},

@@ -1,8 +1,8 @@
 // The session file of a headless run: one action per line, "FRAME ACTION ARGS", applied at the
 // start of that frame. Actions: move X Y, down CODE, up CODE, click X Y, key CODE,
-// wheel up|down, shot PATH, vars PATH, text PATH, quit. Codes are virtual-key codes in decimal or 0x hex
-// (or left, right, middle for the mouse buttons). Lines whose first non-blank byte is "#" are
-// comments; blank lines are ignored. A bad line is reported and skipped; the rest still runs.
+// wheel up|down, shot PATH, vars PATH, text PATH, quit. Codes are virtual-key codes in decimal or
+// 0x hex (or left, right, middle for the mouse buttons). Lines whose first non-blank byte is "#"
+// are comments; blank lines are ignored. A bad line is reported and skipped; the rest still runs.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // CSessionPlayer: plays a session file's actions frame by frame. Both runs that read a session,
 // the headless one and the window's, go through it, so an action means the same in each: input
-// actions, `vars` and `text` take effect at the start of their frame, before its update; `shot` saves the
-// frame's picture after it is drawn; `quit` ends the run before the rest of its frame.
+// actions, `vars` and `text` take effect at the start of their frame, before its update; `shot`
+// saves the frame's picture after it is drawn; `quit` ends the run before the rest of its frame.
 #pragma once
 
 #include <cstddef>

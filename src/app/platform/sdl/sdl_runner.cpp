@@ -23,6 +23,7 @@
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "app/text_side.h"
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
@@ -153,6 +154,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  auto text = std::make_unique<CTextSide>(*engine, *drawing);
+  player.setTextDump([&text] { return text->textDump(); });
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -163,6 +166,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    text.reset();
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -198,6 +202,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  text.reset();
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
