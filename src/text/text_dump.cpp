@@ -93,8 +93,8 @@ std::string CTextHost::formatTextDump() const {
     appendNumbers(out, {layer.getTextWidth(), layer.getTextHeight()});
     for (const CTextLayer::LinePtr& line : layer.getLines()) {
       out += 'L';
-      appendNumbers(out, {line->getLeft(), line->getTop(), line->width, line->height,
-                          line->characterCount});
+      appendNumbers(
+          out, {line->getLeft(), line->getTop(), line->width, line->height, line->characterCount});
       for (const CTextLayer::BlockPtr& block : line->blocks) {
         out += 'B';
         appendNumbers(out, {block->x, block->y, block->width, block->height, block->flags});

@@ -70,15 +70,14 @@ void CTextHost::reset() {
 CTextHost::SMessageLayer CTextHost::makeMessageLayer(const std::string& name, bool layered) {
   SMessageLayer entry;
   auto font = std::make_shared<CFontRenderer>(m_fontContext);
-  entry.layer = std::make_shared<CLinkableTextLayer>(font, &m_rendererHost.renderer(),
-                                                     m_rendererHost.tweens(),
-                                                     m_engine.randomGenerator());
+  entry.layer = std::make_shared<CLinkableTextLayer>(
+      font, &m_rendererHost.renderer(), m_rendererHost.tweens(), m_engine.randomGenerator());
   entry.layer->setEncoding(m_engine.charset());
   // The node is single-version: the text layer is never cloned, and what scripts change on it
   // shows at once, in or out of the layer tree.
-  entry.node = std::make_shared<CVelmoraLayer>(m_rendererHost.rendererPointer(),
-                                               &m_rendererHost.surfaces(), &m_rendererHost.tweens(),
-                                               CLayerSet::kObject, entry.layer);
+  entry.node =
+      std::make_shared<CVelmoraLayer>(m_rendererHost.rendererPointer(), &m_rendererHost.surfaces(),
+                                      &m_rendererHost.tweens(), CLayerSet::kObject, entry.layer);
   entry.node->setSingleVersion(true);
   if (layered) insertIntoTree(name, entry);
   return entry;

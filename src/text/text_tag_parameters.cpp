@@ -37,14 +37,10 @@ std::int32_t styleBits(const std::string& text) {
     std::int32_t bits;
   };
   static constexpr SWord kWords[] = {
-      {"single", kTextStyleSingle},
-      {"shadow", kTextStyleShadow},
-      {"outline", kTextStyleOutline},
-      {"bold", kTextStyleBold},
-      {"italic", kTextStyleItalic},
-      {"underline", kTextStyleUnderline},
-      {"strikeout", kTextStyleStrikeout},
-      {"outline_shadow", kTextStyleShadow | kTextStyleOutline},
+      {"single", kTextStyleSingle},       {"shadow", kTextStyleShadow},
+      {"outline", kTextStyleOutline},     {"bold", kTextStyleBold},
+      {"italic", kTextStyleItalic},       {"underline", kTextStyleUnderline},
+      {"strikeout", kTextStyleStrikeout}, {"outline_shadow", kTextStyleShadow | kTextStyleOutline},
   };
   std::int32_t bits = 0;
   std::string_view rest = text;
@@ -137,8 +133,8 @@ CTextTweenInfo transitionItemFrom(const CScriptBlock& block) {
   item.time = block.has("time") ? paramInt(block, "time") : paramInt(block, "msec");
   item.randomdelay = paramBool(block, "randomdelay", false);
   const std::string type = paramText(block, "type");
-  item.out = !(type == "in" || type == "show" || type == "backlog_down_in" ||
-               type == "backlog_up_in");
+  item.out =
+      !(type == "in" || type == "show" || type == "backlog_down_in" || type == "backlog_up_in");
   if (item.target == kTextTweenXScale || item.target == kTextTweenYScale)
     item.diff = textPercentToFixed(item.diff);
   return item;

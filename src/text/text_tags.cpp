@@ -124,7 +124,8 @@ void indentTag(CTextHost& host, const CScriptBlock& block, bool replay) {
       splitCharacters(paramText(block, "pair"), host.engine().charset());
   std::map<std::string, std::string> pairs;
   // A trailing character without its closer is ignored.
-  for (std::size_t i = 0; i + 1 < characters.size(); i += 2) pairs[characters[i]] = characters[i + 1];
+  for (std::size_t i = 0; i + 1 < characters.size(); i += 2)
+    pairs[characters[i]] = characters[i + 1];
   host.currentLayer().setIndent(pairs, paramInt(block, "range"), paramBool(block, "nest", false));
   host.history().indent = block;
   host.record(block, replay);
@@ -184,8 +185,8 @@ int layeredParameter(const CScriptBlock& block) {
 
 void chgmsgTag(CTextHost& host, const CScriptBlock& block, bool /*replay*/) {
   if (paramBool(block, "stack", true)) host.chgmsgStack().push_back(host.currentLayerName());
-  const std::string name = block.has("id") ? paramText(block, "id")
-                                           : std::to_string(host.engine().drawRandom());
+  const std::string name =
+      block.has("id") ? paramText(block, "id") : std::to_string(host.engine().drawRandom());
   host.switchMessageLayer(block, name, layeredParameter(block));
 }
 
