@@ -174,6 +174,11 @@ class CTextLayer : public CDisplayObject {
   BlockPtr makeIndentSpacer();
   // Whether the line holds exactly one block, the indent spacer.
   bool holdsOnlySpacer(const COneLine& line) const;
+  // Renders the glyph of `code` for a character made by createChar: the sprite, its blend mode
+  // and the advance (sprite width plus kerning; 0 without a cell).
+  void fillChar(COneChar& character, std::uint32_t code, bool isRuby);
+  // Selects the face and size on the font when they (or the style) differ from its selection.
+  void selectFont(const std::string& face, std::uint8_t size);
   // Registers a tween in the registry and notes its id in `ids`.
   void startTween(std::unique_ptr<ITween> tween, CTweenIds& ids);
   // Stops (or finishes) every tween of `ids` and forgets them.
@@ -205,6 +210,9 @@ class CTextLayer : public CDisplayObject {
   std::vector<BlockPtr> m_carried;
   CTweenIds m_inTweens;
   CTweenIds m_outTweens;
+  // Nesting of addBlock: wrapping, carrying and pulling down call it again, a bounded number of
+  // times; the bound only guards against a block that could never be placed.
+  int m_addDepth = 0;
 };
 
 }  // namespace velmora

@@ -29,6 +29,9 @@ class CTextLayer::COneBlock : public CDisplayObject {
   std::int32_t x = 0;  // in the line
   std::int32_t y = 0;
   std::uint32_t flags = 0;
+  // The common point of the entire transform in the block's own pixels (set by the line).
+  std::int32_t anchorX = 0;
+  std::int32_t anchorY = 0;
   std::vector<CharPtr> body;
   std::vector<CharPtr> ruby;
   std::int32_t entirealpha;
@@ -68,7 +71,7 @@ class CTextLayer::COneBlock : public CDisplayObject {
   std::int32_t m_glyphX = 0;
   std::int32_t m_glyphY = 0;
   bool m_applied = false;
-  std::int32_t m_appliedValues[8] = {};  // what the last applyEntire wrote
+  std::int32_t m_appliedValues[4] = {};  // what the last applyEntire wrote
 };
 
 }  // namespace velmora
