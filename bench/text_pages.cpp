@@ -7,7 +7,6 @@
 // Times are process CPU time; "wall" is the wall-clock seconds of one iteration.
 #include <benchmark/benchmark.h>
 
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -65,10 +64,9 @@ class CSquareFont : public CFont {
 // Two hundred characters of hiragana, katakana and kanji in Shift_JIS, with the punctuation that
 // the kinsoku rules act on.
 std::string pageText(int page) {
-  static constexpr std::uint16_t kCodes[] = {0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82A9,
-                                             0x82AB, 0x82AD, 0x8341, 0x8343, 0x8345, 0x8347,
-                                             0x93FA, 0x967B, 0x8CEA, 0x8142, 0x8141, 0x8175,
-                                             0x8176, 0x8A7D};
+  static constexpr std::uint16_t kCodes[] = {0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82A9, 0x82AB,
+                                             0x82AD, 0x8341, 0x8343, 0x8345, 0x8347, 0x93FA, 0x967B,
+                                             0x8CEA, 0x8142, 0x8141, 0x8175, 0x8176, 0x8A7D};
   std::string text;
   for (int i = 0; i < kCharactersPerPage; ++i) {
     const std::uint16_t code = kCodes[(i * 7 + page) % std::size(kCodes)];
@@ -122,14 +120,18 @@ void textPages(benchmark::State& state) {
     }
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  state.counters["wall"] = benchmark::Counter(wallSeconds / static_cast<double>(state.iterations()));
+  state.counters["wall"] =
+      benchmark::Counter(wallSeconds / static_cast<double>(state.iterations()));
   state.counters["chars"] =
       benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
   if (characters != static_cast<std::int64_t>(state.iterations()) * kPages * kCharactersPerPage)
     state.SkipWithError("a page did not fit");
 }
 
-BENCHMARK(textPages)->Name("text/200-pages")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(textPages)
+    ->Name("text/200-pages")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace velmora

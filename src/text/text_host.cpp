@@ -14,6 +14,7 @@
 #include "platform/font_source.h"
 #include "text/glyph_holder.h"
 #include "text/linkable_text_layer.h"
+#include "text/message_text_layer.h"
 #include "text/text_one_char.h"
 #include "text/text_tags.h"
 
@@ -70,7 +71,7 @@ void CTextHost::reset() {
 CTextHost::SMessageLayer CTextHost::makeMessageLayer(const std::string& name, bool layered) {
   SMessageLayer entry;
   auto font = std::make_shared<CFontRenderer>(m_fontContext);
-  entry.layer = std::make_shared<CLinkableTextLayer>(
+  entry.layer = std::make_shared<CMessageTextLayer>(
       font, &m_rendererHost.renderer(), m_rendererHost.tweens(), m_engine.randomGenerator());
   entry.layer->setEncoding(m_engine.charset());
   // The node is single-version: the text layer is never cloned, and what scripts change on it
