@@ -5,7 +5,8 @@
 # variables and a screenshot are compared with the goldens in expected/.
 #   game        wrapping, hanging, pulling down, brackets, indents, ruby, centring, vertical
 #               lines, a page overflow continued by a click, a link choice, chgmsg, /font
-#   game-utf8   encoding 2: wrapping and ruby with UTF-8 text
+#   game-utf8   encoding 2: wrapping and ruby with UTF-8 text, a per-character fade-in (a
+#               screenshot in the middle of it), get_message_tags with the page fonts
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR  (VELMORA_UPDATE_GOLDENS=1 rewrites expected/)
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
@@ -65,7 +66,10 @@ run sjis game 40 "3 text $scratch/page1.txt
 23 click 20 45
 26 text $scratch/chosen.txt
 26 vars $scratch/vars.txt"
-run utf8 game-utf8 6 "3 text $scratch/utf8.txt"
+# The characters fade in over 300 ms, each 30 ms after the one before: frame 10 is in the middle.
+run utf8 game-utf8 14 "3 text $scratch/utf8.txt
+10 shot $scratch/fading.png
+11 vars $scratch/utf8-vars.txt"
 
 for page in page1 page2 page3 page4 page5 page5-rest page6 chosen utf8; do
   compare "$scratch/$page.txt" "$page.txt"
@@ -74,8 +78,11 @@ grep '^s\.overflowed=' "$scratch/overflow-vars.txt" >"$scratch/overflow.actual" 
 compare "$scratch/overflow.actual" overflow.txt
 grep -E '^(f\.|s\.current_message_layer=)' "$scratch/vars.txt" >"$scratch/vars.actual" || true
 compare "$scratch/vars.actual" vars.txt
+grep '^f\.' "$scratch/utf8-vars.txt" >"$scratch/utf8-vars.actual" || true
+compare "$scratch/utf8-vars.actual" utf8-vars.txt
 compare "$scratch/sjis.log" log.txt
 compare "$scratch/utf8.log" log-utf8.txt
 compare_image "$scratch/page1.png" page1.png
+compare_image "$scratch/fading.png" fading.png
 
 finish
