@@ -135,3 +135,5 @@ BENCHMARK(textPages)
 
 }  // namespace
 }  // namespace velmora
+
+BENCHMARK_MAIN();

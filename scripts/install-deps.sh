@@ -10,8 +10,10 @@ packages=(
   # The window, its input and OpenGL; Xvfb, xauth and xdotool run the window tests without a
   # screen, with Mesa's software OpenGL.
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
-  # The end-to-end suites read screenshots' pixels with a small script.
+  # The end-to-end suites read screenshots' pixels with a small script (and write .rft fonts).
   python3
+  # The demo's message window font is made from IPA Gothic.
+  fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
