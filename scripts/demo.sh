@@ -38,9 +38,9 @@ mkdir -p "$shots"
 session=build/demo-session.txt
 {
   cat demo/session.txt
-  for frame in $(seq 60 60 540); do
+  for frame in $(seq 60 60 720); do
     printf '%d shot %s/frame-%03d.png\n' "$frame" "$shots" "$frame"
   done
 } >"$session"
-./build/velmora -game demo -headless -frames 600 -session "$session" "$@"
+./build/velmora -game demo -headless -frames 780 -session "$session" "$@"
 echo "demo: no display, so the demo ran headless; screenshots (one per second of game time) are in $shots"
