@@ -151,7 +151,7 @@ TEST_F(TextHost, RecordedTagsFeedGetMessageTagsUntilThePageTurns) {
   run("print", {{"data", "a,b"}});
   run("rt");
   run("print", {{"data", "c"}}, true);  // a replay records nothing
-  run("linkdisable");                    // not a recorded tag
+  run("linkdisable");                   // not a recorded tag
   run("var", {{"system", "get_message_tags"}, {"id", ""}, {"allfont", "1"}, {"name", "f.t"}});
   EXPECT_EQ(var("f.t.size"), "3");
   EXPECT_EQ(var("f.t.0").rfind("font,left,0,top,0,width,640,", 0), 0u);
@@ -186,7 +186,8 @@ TEST_F(TextHost, MessageLayerIdsReachTheLayerTags) {
   EXPECT_EQ(node->getLeft(), 5);
   EXPECT_EQ(text().currentLayer().getAlpha(), 100);
   EXPECT_EQ(engine->saveData().layerRecords().count("~"), 1u);
-  run("lytween", {{"id", "~backlog"}, {"param", "top"}, {"from", "0"}, {"to", "8"}, {"time", "100"}});
+  run("lytween",
+      {{"id", "~backlog"}, {"param", "top"}, {"from", "0"}, {"to", "8"}, {"time", "100"}});
   EXPECT_FALSE(text().findMessageLayer("backlog")->tweenIds().empty());
   run("lyprop", {{"id", "~nothing"}, {"left", "1"}});
   EXPECT_EQ(takeMessages(),

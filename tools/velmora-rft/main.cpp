@@ -69,7 +69,8 @@ void collectCodes(const std::string& text, std::set<std::uint32_t>& codes) {
 }
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void putChunk(std::vector<std::uint8_t>& out, const char* kind,
@@ -78,7 +79,8 @@ void putChunk(std::vector<std::uint8_t>& out, const char* kind,
   std::vector<std::uint8_t> body(kind, kind + 4);
   body.insert(body.end(), data.begin(), data.end());
   out.insert(out.end(), body.begin(), body.end());
-  putBigEndian(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+  putBigEndian(out,
+               static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
 // An 8-bit greyscale PNG of `pixels` (width x height, rows packed).
@@ -108,8 +110,7 @@ std::vector<std::uint8_t> grayPng(int width, int height, const std::vector<std::
 // the baseline. Empty when the face has no glyph for the code.
 std::vector<std::uint8_t> renderGlyph(FT_Face face, std::uint32_t code, int size, int baseline) {
   const FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
-    return {};
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return {};
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   const int width = std::max<int>(1, static_cast<int>((slot->advance.x + 32) >> 6));
