@@ -152,6 +152,8 @@ bool CTextLayer::holdsOnlySpacer(const COneLine& line) const {
 }
 
 bool CTextLayer::pageHoldsNoText() const {
+  // Only the first line counts as an empty page: below empty lines a new page has more room.
+  if (m_currentLine != 0) return false;
   for (const LinePtr& line : m_lines) {
     for (const BlockPtr& block : line->blocks) {
       if (!block->isEmpty()) return false;

@@ -165,8 +165,8 @@ class CTextLayer : public CDisplayObject {
  protected:
   COneLine& currentLine() { return *m_lines[m_currentLine]; }
   const COneLine& currentLine() const { return *m_lines[m_currentLine]; }
-  // True when nothing with characters stands on the page yet: an overflow there can never be
-  // cured by a new page.
+  // True when the first line is current and nothing with characters stands on the page: an
+  // overflow there can never be cured by a new page.
   bool pageHoldsNoText() const;
   // Aligns the current line, adds its height to the current y and appends a new empty line.
   void advanceLine();
