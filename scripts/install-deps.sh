@@ -12,8 +12,9 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
   # The end-to-end suites read screenshots' pixels with a small script (and write .rft fonts).
   python3
-  # The demo's message window font is made from IPA Gothic.
-  fonts-ipafont-gothic
+  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find (the
+  # demo's message window font is made from it too).
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

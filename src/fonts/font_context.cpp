@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "files/file.h"
+#include "fonts/freetype_font.h"
 #include "fonts/one_font.h"
 #include "graphics/image_loaders.h"
 
@@ -27,6 +28,17 @@ CAtlas& CFontContext::atlas(std::int32_t sizeClass) {
                 .first;
   }
   return found->second;
+}
+
+std::shared_ptr<COneFont> CFontContext::installedFace(const std::string& path, std::int32_t index) {
+  const std::string key = path + "#" + std::to_string(index);
+  if (auto shared = m_installedFaces[key].lock()) return shared;
+  CFile file;
+  std::vector<std::uint8_t> bytes;
+  if (file.open(path) || !readWholeFontFile(file, bytes)) return nullptr;
+  std::shared_ptr<COneFont> face = COneFont::load(std::move(bytes), index);
+  m_installedFaces[key] = face;
+  return face;
 }
 
 }  // namespace velmora

@@ -42,6 +42,9 @@ class CFontContext {
   CAtlas& atlas(std::int32_t sizeClass);
   // Outline faces read from game files, by face name; COneFont counts its users.
   std::map<std::string, std::unique_ptr<COneFont>>& outlineFaces() { return m_outlineFaces; }
+  // The face `index` of an installed font file, read from the disk once and shared while a
+  // source uses it; null when the file cannot be read or is no font.
+  std::shared_ptr<COneFont> installedFace(const std::string& path, std::int32_t index);
   // Whether an "rft3" file (by file name) holds Unicode codes; asked once per file.
   std::map<std::string, bool>& rftCharsets() { return m_rftCharsets; }
 
@@ -55,6 +58,7 @@ class CFontContext {
   std::map<std::int32_t, CAtlas> m_atlases;
   std::map<std::string, std::unique_ptr<COneFont>> m_outlineFaces;
   std::map<std::string, bool> m_rftCharsets;
+  std::map<std::string, std::weak_ptr<COneFont>> m_installedFaces;
 };
 
 }  // namespace velmora
