@@ -2,7 +2,7 @@
 
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
-#include "platform/font_source.h"
+#include "platform/fontconfig/fontconfig_font_source.h"
 #include "text/text_host.h"
 
 namespace velmora {
@@ -10,8 +10,7 @@ namespace velmora {
 CTextSide::CTextSide(CVelmora& engine, CRendererHost& drawing)
     : m_engine(engine),
       m_drawing(drawing),
-      // FIXME: the machine's installed fonts (fontconfig) once the fonts library offers them.
-      m_installedFonts(std::make_unique<CNullFontSource>()),
+      m_installedFonts(std::make_unique<CFontconfigFontSource>()),
       m_host(std::make_unique<CTextHost>(engine, drawing, m_installedFonts.get())) {
   m_engine.attachTextHost(m_host.get());
   m_drawing.setMessageLayerSource(m_host.get());

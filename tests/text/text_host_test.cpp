@@ -9,16 +9,27 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "display/velmora_layer.h"
 #include "engine/engine_fixture.h"
 #include "engine/save_data.h"
+#include "platform/font_source.h"
 #include "text/linkable_text_layer.h"
 
 namespace velmora {
 namespace {
+
+// Installed families as a machine lists them: vertical forms beginning with "@", a repeat.
+class CListedFonts : public CNullFontSource {
+ public:
+  std::vector<std::string> families(bool japaneseOnly) override {
+    if (!japaneseOnly) return {"DejaVu Sans"};
+    return {"IPAGothic", "@IPAGothic", "IPAMincho", "IPAGothic"};
+  }
+};
 
 class TextHost : public EngineTest {
  protected:
@@ -34,7 +45,7 @@ class TextHost : public EngineTest {
     engine = std::make_unique<CVelmora>(input, &host);
     m_drawing = std::make_unique<CRendererHost>(*engine, &m_window);
     engine->attachRendererHost(m_drawing.get());
-    m_text = std::make_unique<CTextHost>(*engine, *m_drawing, nullptr);
+    m_text = std::make_unique<CTextHost>(*engine, *m_drawing, &m_fonts);
     engine->attachTextHost(m_text.get());
     m_drawing->setMessageLayerSource(m_text.get());
     ASSERT_FALSE(engine->boot());
@@ -62,6 +73,7 @@ class TextHost : public EngineTest {
     return messages;
   }
 
+  CListedFonts m_fonts;
   testing::CMemoryWindow m_window{32, 16};
   std::unique_ptr<CRendererHost> m_drawing;
   std::unique_ptr<CTextHost> m_text;
@@ -192,6 +204,17 @@ TEST_F(TextHost, MessageLayerIdsReachTheLayerTags) {
   run("lyprop", {{"id", "~nothing"}, {"left", "1"}});
   EXPECT_EQ(takeMessages(),
             "main.iet(7): [lyprop id=\"~nothing\"] 指定されたレイヤーが見つかりません。\n");
+}
+
+TEST_F(TextHost, GetFontListsJapaneseFamiliesOnceEitherVerticalOrNot) {
+  bootWithHosts();
+  run("var", {{"system", "get_font"}, {"name", "f.h"}});
+  EXPECT_EQ(var("f.h.size"), "2");
+  EXPECT_EQ(var("f.h.0"), "IPAGothic");
+  EXPECT_EQ(var("f.h.1"), "IPAMincho");
+  run("var", {{"system", "get_font"}, {"vertical", "1"}, {"name", "f.v"}});
+  EXPECT_EQ(var("f.v.size"), "1");
+  EXPECT_EQ(var("f.v.0"), "@IPAGothic");
 }
 
 }  // namespace
