@@ -6,11 +6,15 @@
 // setMessageLayerSource); it adds the message tags to the engine's table.
 //
 // What lives where:
-//   text_host.cpp        the registry of message layers, the engine's calls, the drawing pass
-//   text_host_glyph.cpp  showGlyph and hideGlyph, the glyph holder
-//   text_host_tags.cpp   what the message tags do to the host (print, ruby, fonts, pages)
-//   text_tags.cpp        the message tags themselves
-//   text_dump.cpp        the laid-out text as the `text` session action writes it
+//   text_host.cpp            the registry of message layers, the engine's calls, the var
+//                            functions, the message-layer pass
+//   text_host_glyph.cpp      showGlyph and hideGlyph
+//   text_host_tags.cpp       text runs, ruby and the page break with its failures and history
+//   text_tags.cpp            the message tags themselves
+//   text_tag_parameters.cpp  how `font`, `fontdefault` and `scetween` read their parameters
+//   text_dump.cpp            the laid-out text as the `text` session action writes it
+//   message_text_layer.h     the text layer of a message layer (a linkable layer)
+//   glyph_info.h             the glyph settings of a layer; glyph_holder.h carries a homing glyph
 #pragma once
 
 #include <cstdint>
