@@ -66,11 +66,13 @@ class CCellCanvas {
     }
   }
 
-  // Full-width rows from `first` on, `count` of them; rows outside the cell are skipped.
-  void fillRows(std::int32_t first, std::int32_t count, std::uint8_t b, std::uint8_t g,
+  // Full-width rows from `first` on, `count` of them; rows outside the cell are skipped (the
+  // range is cut to the cell first, so metrics from a damaged file cannot make a long loop).
+  void fillRows(std::int64_t first, std::int64_t count, std::uint8_t b, std::uint8_t g,
                 std::uint8_t r) {
-    for (std::int64_t y = first; y < std::int64_t{first} + count; ++y) {
-      if (y < 0 || y >= m_height) continue;
+    const std::int64_t end =
+        std::min<std::int64_t>(first + std::max<std::int64_t>(count, 0), m_height);
+    for (std::int64_t y = std::max<std::int64_t>(first, 0); y < end; ++y) {
       for (std::int32_t x = 0; x < m_width; ++x) put(x, static_cast<std::int32_t>(y), b, g, r, 255);
     }
   }
@@ -122,9 +124,10 @@ class CGlyphPixels {
   const SGlyphBitmap& m_glyph;
 };
 
+// Line rows in 64 bits: positions and sizes come from font files and may be anything.
 struct SLineRows {
-  std::int32_t first;
-  std::int32_t count;
+  std::int64_t first;
+  std::int64_t count;
 };
 
 }  // namespace
@@ -148,8 +151,12 @@ std::vector<std::uint8_t> drawGlyphCell(const SGlyphBitmap& glyph, const SCellSt
   const std::int32_t glyphY = glyph.top + o;
 
   std::vector<SLineRows> lines;
-  if (style.underline) lines.push_back({o + style.underscorePosition, style.underscoreSize});
-  if (style.strikeout) lines.push_back({o + style.strikeoutPosition, style.strikeoutSize});
+  if (style.underline) {
+    lines.push_back({std::int64_t{o} + style.underscorePosition, style.underscoreSize});
+  }
+  if (style.strikeout) {
+    lines.push_back({std::int64_t{o} + style.strikeoutPosition, style.strikeoutSize});
+  }
 
   if (style.shadow) {
     const std::uint32_t c = style.shadowColor;
@@ -188,7 +195,10 @@ std::vector<std::uint8_t> drawGlyphCell(const SGlyphBitmap& glyph, const SCellSt
       }
     });
     for (const SLineRows& line : lines) {
-      for (std::int64_t row = line.first; row < std::int64_t{line.first} + line.count; ++row) {
+      // Only rows that can mark a row of the cell: from one above the cell to one below it.
+      const std::int64_t end = std::min<std::int64_t>(
+          line.first + std::max<std::int64_t>(line.count, 0), canvas.height() + 1);
+      for (std::int64_t row = std::max<std::int64_t>(line.first, -1); row < end; ++row) {
         for (std::int64_t marked : {row - 1, row + 1}) {
           if (marked < 0 || marked >= canvas.height()) continue;
           for (std::int32_t x = 0; x < canvas.width(); ++x) {

@@ -4,6 +4,7 @@
 // and turned back to straight alpha, lines full width and opaque.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -122,6 +123,24 @@ TEST_F(FontRendererTest, CellsMatchTheDrawingRules) {
       EXPECT_EQ(pixel(cell, x, y), value) << "at " << x << "," << y;
     }
   }
+}
+
+TEST_F(FontRendererTest, LineMetricsOfAnyValueStayInsideTheCell) {
+  // Metrics come from font files: a line that starts above the cell and is as long as an int
+  // covers the cell; one that starts far below it draws nothing; neither takes long.
+  font->setLines(-5, INT32_MAX, INT32_MAX, INT32_MAX);
+  renderer->setShadow(true);
+  renderer->setOutline(true);
+  ASSERT_TRUE(renderer->select("face", 128, 16, false, false, true, true, false));
+  const CClippedSurface cell = renderer->render(0x4C, 0x00FF00, 0, 0);
+  ASSERT_FALSE(cell.empty());
+  for (int y = 0; y < cell.rect.getHeight(); ++y) {
+    for (int x = 0; x < cell.rect.getWidth(); ++x) EXPECT_EQ(pixel(cell, x, y), 0xFF00FF00u);
+  }
+  font->setLines(INT32_MIN, INT32_MAX, INT32_MIN, -1);
+  ASSERT_TRUE(renderer->select("face", 128, 16, false, false, true, true, false));
+  const CClippedSurface empty = renderer->render(0x4D, 0x00FF00, 0, 0);
+  ASSERT_FALSE(empty.empty());
 }
 
 TEST_F(FontRendererTest, SpaceWithoutLinesIsAnEmptyCellOfItsAdvance) {

@@ -179,6 +179,36 @@ TEST_F(RenderedFontTest, CoveragePixelsAndColourPixelsAreTheImage) {
   EXPECT_EQ(Bytes(glyph.bitmap, glyph.bitmap + 4), (Bytes{0x10, 0x20, 0x30, 0x40}));
 }
 
+TEST_F(RenderedFontTest, ImagesOfTheOtherKindAreConverted) {
+  // A colour image in a coverage font gives its alpha; a grey image in a colour font is an
+  // opaque grey picture.
+  const std::string coverage = writeFont(
+      "k", 8, buildRft("rft1", false, {{0x41, colourPng(1, 1, {0x10, 0x20, 0x30, 0x90})}}));
+  CRenderedFont font(context);
+  ASSERT_TRUE(font.open(coverage, 128, 8, false, false, false));
+  SGlyphBitmap glyph;
+  ASSERT_TRUE(font.getGlyph(0x41, glyph));
+  EXPECT_EQ(glyph.bytesPerPixel, 1);
+  EXPECT_EQ(glyph.bitmap[0], 0x90);
+
+  const std::string colour =
+      writeFont("c", 8, buildRft("rft2", false, {{0x41, coveragePng(1, 1, {0x55})}}));
+  CRenderedFont colourFont(context);
+  ASSERT_TRUE(colourFont.open(colour, 128, 8, false, false, false));
+  ASSERT_TRUE(colourFont.getGlyph(0x41, glyph));
+  EXPECT_EQ(glyph.bytesPerPixel, 4);
+  EXPECT_EQ(Bytes(glyph.bitmap, glyph.bitmap + 4), (Bytes{0x55, 0x55, 0x55, 0xFF}));
+}
+
+TEST_F(RenderedFontTest, TheStandardChainFindsTheRftFile) {
+  const std::string face =
+      writeFont("chain", 16, buildRft("rft1", false, {{0x41, coveragePng(1, 1, {255})}}));
+  CFontRenderer renderer(context);
+  EXPECT_FALSE(renderer.select(face, 128, 12, false, false, false, false, false));
+  ASSERT_TRUE(renderer.select(face, 128, 16, false, false, false, false, false));
+  EXPECT_FALSE(renderer.render(0x41, 0xFFFFFF, 0, 0).empty());
+}
+
 TEST_F(RenderedFontTest, OpenRules) {
   const Bytes onlyA = buildRft("rft1", false, {{0x41, coveragePng(1, 1, {255})}});
   const std::string face = writeFont("F", 24, onlyA);
