@@ -113,6 +113,12 @@ void systemGetFont(CVelmora& engine, CSystemCall& call) {
                                       call.resultName(), call.variables());
 }
 
+// The sound host answers for the music and the effect channels (nothing without sound).
+void systemGetSoundInfo(CVelmora& engine, CSystemCall& call) {
+  engine.soundHost().writeSoundInfo(call.text("id"), call.has("id"), call.resultName(),
+                                    call.variables());
+}
+
 }  // namespace
 
 EngineSystemFunction findEngineSystemFunction(const std::string& name) {
@@ -131,6 +137,7 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
       {"get_message_layer_height", systemMessageLayerHeight},
       {"get_message_tags", systemGetMessageTags},
       {"get_font", systemGetFont},
+      {"get_sound_info", systemGetSoundInfo},
   };
   auto found = kFunctions.find(name);
   return found == kFunctions.end() ? nullptr : found->second;

@@ -10,6 +10,8 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 #include "text/text_host.h"
 
 namespace velmora {
@@ -23,6 +25,7 @@ constexpr const char* kTagList = R"(\x0Bgoto engine/flow_tags
 /link text/text_tags
 /ruby text/text_tags
 /tweenset display/tween_tags
+/voice sound/sound_tags
 @ engine/run_mode_tags
 alreadyread engine/run_mode_tags
 animedel display/layer_tags
@@ -88,6 +91,12 @@ savess display/transition_tags
 scein text/text_tags
 sceout text/text_tags
 scetween text/text_tags
+sefade sound/sound_tags
+sefadein sound/sound_tags
+sefadeout sound/sound_tags
+sepan sound/sound_tags
+seplay sound/sound_tags
+sestop sound/sound_tags
 setonautomodein engine/handler_tags
 setonautomodeout engine/handler_tags
 setonbacklogin engine/handler_tags
@@ -102,9 +111,16 @@ setonhideout engine/handler_tags
 setonpush engine/handler_tags
 setonsoundfinish engine/handler_tags
 setonwindowbutton engine/handler_tags
+sfade sound/sound_tags
+sfadein sound/sound_tags
+sfadeout sound/sound_tags
 skip engine/run_mode_tags
+span sound/sound_tags
+splay sound/sound_tags
+sstop sound/sound_tags
 statusbar engine/window_tags
 stop engine/flow_tags
+sxfade sound/sound_tags
 tag engine/flow_tags
 takess display/transition_tags
 trans display/transition_tags
@@ -112,6 +128,7 @@ trophy engine/engine_tags
 tweenset display/tween_tags
 var engine/var_tags
 vibrate engine/engine_tags
+voice sound/sound_tags
 wait engine/run_mode_tags
 )";
 
@@ -142,6 +159,8 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
   CTextHost text(*engine, display, nullptr);
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 
