@@ -19,6 +19,7 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "net/velmora_http.h"
 
 namespace velmora {
 
@@ -57,6 +58,8 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  CVelmoraHttp http(*engine);
+  engine->attachHttpHost(&http);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
@@ -77,6 +80,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   }
 
   loop.closeWindow();
+  engine->attachHttpHost(nullptr);
   return 0;
 }
 

@@ -26,6 +26,7 @@
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
+#include "net/velmora_http.h"
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
@@ -153,6 +154,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  CVelmoraHttp http(*engine);
+  engine->attachHttpHost(&http);
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -163,6 +166,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    engine->attachHttpHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -198,6 +202,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  engine->attachHttpHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
