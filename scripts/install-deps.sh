@@ -14,6 +14,9 @@ packages=(
   python3
   # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  # HTTPS trusts the system's certificate store; the network tests make a test authority with
+  # the openssl command.
+  ca-certificates openssl
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,8 +1,8 @@
 #include "net/client_socket.h"
 
 #include <openssl/err.h>
-#include <poll.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +23,9 @@ constexpr std::size_t kMaxReceivePerPoll = 4 * 1024 * 1024;
 CClientSocket::CClientSocket(const CTlsContext* tls, STimeouts timeouts)
     : m_tls(tls), m_timeouts(timeouts) {}
 
-CClientSocket::~CClientSocket() { close(); }
+CClientSocket::~CClientSocket() {
+  close();
+}
 
 void CClientSocket::open(const std::string& host, std::uint16_t port, bool secure) {
   close();
@@ -56,9 +58,13 @@ void CClientSocket::close() {
   if (m_state != EState::Failed) m_state = EState::NotConnected;
 }
 
-void CClientSocket::queueSend(std::string_view bytes) { m_pendingPlain.append(bytes); }
+void CClientSocket::queueSend(std::string_view bytes) {
+  m_pendingPlain.append(bytes);
+}
 
-std::unique_ptr<CNameLookup> CClientSocket::takeLookup() { return std::move(m_lookup); }
+std::unique_ptr<CNameLookup> CClientSocket::takeLookup() {
+  return std::move(m_lookup);
+}
 
 CClientSocket::EState CClientSocket::failWith(int step, int systemError) {
   close();

@@ -19,9 +19,8 @@ bool validHeaderValue(const std::string& value) {
   return true;
 }
 
-bool buildHttpRequest(bool post, const CUrl& url,
-                      const std::map<std::string, std::string>& headers, const std::string& body,
-                      std::string& request) {
+bool buildHttpRequest(bool post, const CUrl& url, const std::map<std::string, std::string>& headers,
+                      const std::string& body, std::string& request) {
   for (const auto& [name, value] : headers) {
     if (!validHeaderName(name) || !validHeaderValue(value)) return true;
   }

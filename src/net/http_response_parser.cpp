@@ -133,8 +133,8 @@ bool CHttpResponseParser::headerLine(const std::string& line) {
 }
 
 bool CHttpResponseParser::startBody() {
-  const bool bodiless = m_noBody || (m_status >= 100 && m_status < 200) || m_status == 204 ||
-                        m_status == 304;
+  const bool bodiless =
+      m_noBody || (m_status >= 100 && m_status < 200) || m_status == 204 || m_status == 304;
   if (bodiless) {
     m_mode = kComplete;
     return true;
@@ -162,8 +162,7 @@ bool CHttpResponseParser::deliver(const char* data, std::size_t size) {
   return true;
 }
 
-CHttpResponseParser::EResult CHttpResponseParser::feedChunked(const char*& data,
-                                                              const char* end) {
+CHttpResponseParser::EResult CHttpResponseParser::feedChunked(const char*& data, const char* end) {
   while (data < end) {
     bool bad = false;
     switch (m_chunkStep) {
@@ -223,8 +222,7 @@ CHttpResponseParser::EResult CHttpResponseParser::feed(const char* data, std::si
   }
   if (m_mode == kLengthBody) {
     const auto available = static_cast<std::uint64_t>(end - data);
-    const auto take =
-        static_cast<std::size_t>(std::min(available, m_contentLength - m_received));
+    const auto take = static_cast<std::size_t>(std::min(available, m_contentLength - m_received));
     if (!deliver(data, take)) return fail();
     if (m_received == m_contentLength) m_mode = kComplete;
   } else if (m_mode == kChunkedBody) {

@@ -8,7 +8,9 @@ namespace velmora {
 
 namespace {
 
-std::string temporaryName(const std::string& path) { return path + ".download"; }
+std::string temporaryName(const std::string& path) {
+  return path + ".download";
+}
 
 }  // namespace
 
@@ -16,7 +18,9 @@ CHttpSocket::CHttpSocket(const CTlsContext* tls, STimeouts timeouts,
                          CHttpResponseParser::SLimits limits)
     : CClientSocket(tls, timeouts), m_limits(limits), m_parser(limits) {}
 
-CHttpSocket::~CHttpSocket() { discardOutput(); }
+CHttpSocket::~CHttpSocket() {
+  discardOutput();
+}
 
 bool CHttpSocket::get(const CUrl& url) {
   m_isPost = false;

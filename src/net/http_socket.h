@@ -28,11 +28,15 @@ class CHttpSocket : public CClientSocket {
     kErrorOutputFile = 25,
   };
   // How the request ended; the negative results are the codes scripts see.
-  enum class EProgress { Pending, Complete, LookupOrSendFailed = -1, ConnectFailed = -2,
-                         ReceiveFailed = -3 };
+  enum class EProgress {
+    Pending,
+    Complete,
+    LookupOrSendFailed = -1,
+    ConnectFailed = -2,
+    ReceiveFailed = -3
+  };
 
-  CHttpSocket(const CTlsContext* tls, STimeouts timeouts,
-              CHttpResponseParser::SLimits limits = {});
+  CHttpSocket(const CTlsContext* tls, STimeouts timeouts, CHttpResponseParser::SLimits limits = {});
   ~CHttpSocket() override;
 
   std::map<std::string, std::string>& requestHeaders() { return m_requestHeaders; }

@@ -37,8 +37,8 @@ std::string randomBoundary() {
 }  // namespace
 
 void CMimeMultiPart::addField(const std::string& name, const std::string& value) {
-  m_parts.push_back({"Content-Disposition: form-data; name=\"" + quotedParameter(name) + "\"",
-                     value});
+  m_parts.push_back(
+      {"Content-Disposition: form-data; name=\"" + quotedParameter(name) + "\"", value});
 }
 
 void CMimeMultiPart::addFile(const std::string& name, const std::string& fileName,

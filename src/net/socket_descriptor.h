@@ -4,8 +4,8 @@
 
 #include <sys/socket.h>
 
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 
 namespace velmora {
 

@@ -154,8 +154,8 @@ bool CUrl::resolve(std::string_view location, CUrl& result) const {
 
   // Relative to the directory of this URL's path; a bare query keeps the path.
   std::string base = m_path.empty() ? "/" : m_path;
-  if (!location.empty() && location.front() == '?') return result.parse(authority + base +
-                                                                        std::string(location));
+  if (!location.empty() && location.front() == '?')
+    return result.parse(authority + base + std::string(location));
   base = base.substr(0, base.rfind('/') + 1);
   if (base.empty() || base.front() != '/') base.insert(base.begin(), '/');
   return result.parse(authority + base + std::string(location));

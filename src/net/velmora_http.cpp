@@ -25,7 +25,9 @@ std::chrono::milliseconds secondsSetting(const char* key, int fallback) {
   return std::chrono::seconds(seconds > 0 ? seconds : fallback);
 }
 
-std::string indexed(const char* name, int index) { return name + std::to_string(index); }
+std::string indexed(const char* name, int index) {
+  return name + std::to_string(index);
+}
 
 }  // namespace
 
@@ -99,9 +101,8 @@ std::string CVelmoraHttp::buildPostBody(const CScriptBlock& block) {
         m_engine.logBlockMessage(block, text);
         continue;
       }
-      multipart.addFile(key, file,
-                        std::string(reinterpret_cast<const char*>(contents.data()),
-                                    contents.size()));
+      multipart.addFile(
+          key, file, std::string(reinterpret_cast<const char*>(contents.data()), contents.size()));
       hasFile = true;
     } else {
       char text[256];
@@ -179,8 +180,7 @@ void CVelmoraHttp::finish(int code, const std::string& text) {
 
 void CVelmoraHttp::dropSocket() {
   if (!m_socket) return;
-  if (std::unique_ptr<CNameLookup> lookup = m_socket->takeLookup();
-      lookup && !lookup->finished())
+  if (std::unique_ptr<CNameLookup> lookup = m_socket->takeLookup(); lookup && !lookup->finished())
     m_pendingLookups.push_back(std::move(lookup));
   m_socket.reset();
 }

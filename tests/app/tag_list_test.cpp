@@ -10,6 +10,7 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "net/velmora_http.h"
 
 namespace velmora {
 namespace {
@@ -48,6 +49,8 @@ exit engine/flow_tags
 file engine/file_tags
 flip display/transition_tags
 hide engine/run_mode_tags
+httpget net/net_tags
+httppost net/net_tags
 if engine/flow_tags
 jump engine/flow_tags
 keyconfig engine/window_tags role
@@ -119,6 +122,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CVelmoraHttp http(*engine);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

@@ -29,8 +29,8 @@ TEST(HttpRequest, RefusesHeadersThatWouldInjectLines) {
   CUrl url;
   ASSERT_FALSE(url.parse("http://h/"));
   const std::map<std::string, std::string> bad[] = {
-      {{"X", "a\r\nEvil: 1"}}, {{"X", "a\nb"}},  {{"X\r\nEvil", "1"}},
-      {{"X Y", "1"}},          {{"X:Y", "1"}},    {{"", "1"}},
+      {{"X", "a\r\nEvil: 1"}}, {{"X", "a\nb"}}, {{"X\r\nEvil", "1"}},
+      {{"X Y", "1"}},          {{"X:Y", "1"}},  {{"", "1"}},
   };
   for (const auto& headers : bad) {
     std::string request = "untouched";

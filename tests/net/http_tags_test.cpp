@@ -82,7 +82,7 @@ TEST_F(HttpTags, GetStoresTheStatusAndBody) {
     const char* code;
     const char* data;
   } cases[] = {
-      {"/ok", "200", "hello"},   {"/empty", "201", ""},        {"/chunked", "200", "abcde"},
+      {"/ok", "200", "hello"},       {"/empty", "201", ""},          {"/chunked", "200", "abcde"},
       {"/redirect", "200", "hello"}, {"/nothing", "404", "missing"},
   };
   for (const auto& c : cases) {
@@ -134,9 +134,10 @@ TEST_F(HttpTags, FailuresGiveNegativeCodes) {
 }
 
 TEST_F(HttpTags, HeadersAndOutputFile) {
-  get(server.base() + "/ok", " header_key0=X-One header_value0=1 header_key1=X-Two"
-                             " header_value1=2 header_key3=X-Skipped header_value3=3"
-                             " filename=out.txt");
+  get(server.base() + "/ok",
+      " header_key0=X-One header_value0=1 header_key1=X-Two"
+      " header_value1=2 header_key3=X-Skipped header_value3=3"
+      " filename=out.txt");
   EXPECT_EQ(var("t.code"), "200");
   EXPECT_EQ(var("t.data"), "");
   const std::string request = server.requests().back();
@@ -163,8 +164,7 @@ TEST_F(HttpTags, PostSendsFormFieldsByteForByte) {
       " varname_data=t.data]\n[stop]\n");
   EXPECT_EQ(var("t.code"), "200");
   EXPECT_EQ(var("t.data"), "a=x y&z&b=2");
-  EXPECT_NE(server.requests().back().find(
-                "Content-Type: application/x-www-form-urlencoded\r\n"),
+  EXPECT_NE(server.requests().back().find("Content-Type: application/x-www-form-urlencoded\r\n"),
             std::string::npos);
 }
 
@@ -177,13 +177,12 @@ TEST_F(HttpTags, PostUploadsFilesAsMultipart) {
   const std::string request = server.requests().back();
   const std::size_t type = request.find("Content-Type: multipart/form-data; boundary=");
   ASSERT_NE(type, std::string::npos);
-  const std::string boundary =
-      request.substr(type + 44, request.find("\r\n", type) - type - 44);
-  EXPECT_EQ(var("t.data"),
-            "--" + boundary + "\r\nContent-Disposition: form-data; name=\"f\"; filename=\"data.txt\"" +
-                "\r\n\r\nfile bytes\r\n--" + boundary +
-                "\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\nv\r\n--" + boundary +
-                "--\r\n");
+  const std::string boundary = request.substr(type + 44, request.find("\r\n", type) - type - 44);
+  EXPECT_EQ(
+      var("t.data"),
+      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"f\"; filename=\"data.txt\"" +
+          "\r\n\r\nfile bytes\r\n--" + boundary +
+          "\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\nv\r\n--" + boundary + "--\r\n");
 }
 
 TEST_F(HttpTags, PostIsNotRedirected) {

@@ -30,7 +30,8 @@ bool makeTestCertificates(const std::string& directory, STestCertificates& out) 
   out.otherCertificate = directory + "/other.pem";
   out.otherKey = directory + "/other.key";
   return run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=Velmora-Test-CA "
-             "-keyout " + directory + "/ca.key -out " + out.authority) &&
+             "-keyout " +
+             directory + "/ca.key -out " + out.authority) &&
          makeServer(directory, "local", "DNS:localhost,IP:127.0.0.1") &&
          makeServer(directory, "other", "DNS:other.example");
 }

@@ -41,8 +41,9 @@ std::string readRequest(const std::function<int(char*, int)>& read) {
 }  // namespace
 
 std::string httpAnswer(int status, const std::string& body, const std::string& extraHeaders) {
-  return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) +
+         " X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" +
+         body;
 }
 
 CTestHttpServer::CTestHttpServer(Responder responder, const std::string& certificateFile,
@@ -135,7 +136,14 @@ void CTestHttpServer::serve(int fd) {
   }
   const std::string answer = m_responder(request);
   if (answer == kNoAnswer) {
-    while (!m_stop) ::poll(nullptr, 0, 10);
+    // Silent until the client gives up and closes, so the next connection is served.
+    while (!m_stop) {
+      pollfd entry{fd, POLLIN, 0};
+      if (::poll(&entry, 1, 10) > 0) {
+        char byte;
+        if (::recv(fd, &byte, 1, MSG_PEEK) <= 0) break;
+      }
+    }
   } else {
     write(answer);
   }

@@ -26,10 +26,10 @@
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
-#include "net/velmora_http.h"
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "net/velmora_http.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
