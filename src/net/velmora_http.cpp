@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <thread>
 
 #include "base/dynamic_variables.h"
 #include "engine/velmora.h"
@@ -125,7 +126,11 @@ std::string CVelmoraHttp::buildPostBody(const CScriptBlock& block) {
 bool CVelmoraHttp::pollRequest() {
   reapLookups();
   if (!m_socket) return true;
-  const CHttpSocket::EProgress progress = m_socket->pollResponse();
+  CHttpSocket::EProgress progress = m_socket->pollResponse();
+  while (m_waitForCompletion && progress == CHttpSocket::EProgress::Pending) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    progress = m_socket->pollResponse();
+  }
   switch (progress) {
     case CHttpSocket::EProgress::Pending:
       break;

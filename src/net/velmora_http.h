@@ -33,6 +33,11 @@ class CVelmoraHttp final : public IHttpHost {
   CVelmoraHttp(const CVelmoraHttp&) = delete;
   CVelmoraHttp& operator=(const CVelmoraHttp&) = delete;
 
+  // Runs whose frames must not depend on how fast the network is (headless runs, sessions on
+  // the virtual clock) wait in each poll until the request ends; the time-outs still bound the
+  // wait. Interactive runs never wait.
+  void setWaitForCompletion(bool wait) { m_waitForCompletion = wait; }
+
   bool pollRequest() override;
   void cancelRequest() override;
 
@@ -51,6 +56,7 @@ class CVelmoraHttp final : public IHttpHost {
 
   CVelmora& m_engine;
   CClientSocket::STimeouts m_timeouts;
+  bool m_waitForCompletion = false;
   std::unique_ptr<CTlsContext> m_tls;
   std::unique_ptr<CHttpSocket> m_socket;
   CScriptBlock m_record;

@@ -208,6 +208,23 @@ TEST_F(HttpTags, CancelEndsTheStateWithoutResultOrHandler) {
   EXPECT_FALSE(http->requestInProgress());
 }
 
+TEST_F(HttpTags, WaitingPollsEndTheRequestInTheNextFrame) {
+  boot("[httpget url=\"" + server.base() +
+       "/ok\" varname_code=t.code varname_data=t.data]\n[stop]\n");
+  http = std::make_unique<CVelmoraHttp>(*engine);
+  http->setWaitForCompletion(true);
+  engine->attachHttpHost(http.get());
+  frame();
+  EXPECT_EQ(engine->state(), kStateHttp);
+  frame();
+  EXPECT_EQ(var("t.code"), "200");
+  EXPECT_EQ(var("t.data"), "hello");
+  frame();
+  EXPECT_EQ(engine->state(), kStateRunning);
+  frame();
+  EXPECT_EQ(engine->state(), kStateStopped);
+}
+
 // TLS: the certificates are made once for the whole suite.
 class HttpsTags : public HttpTags {
  protected:

@@ -59,6 +59,9 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
   CVelmoraHttp http(*engine);
+  // Frames run on the virtual clock: a request ends in the frame after its tag, however fast
+  // the server answers.
+  http.setWaitForCompletion(true);
   engine->attachHttpHost(&http);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.

@@ -155,6 +155,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
   CVelmoraHttp http(*engine);
+  // On the virtual clock a request ends in the frame after its tag, however fast the server
+  // answers, so a session plays the same every time.
+  http.setWaitForCompletion(deterministic);
   engine->attachHttpHost(&http);
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
