@@ -11,6 +11,7 @@
 #include "net/mime_multipart.h"
 #include "net/net_tags.h"
 #include "net/url.h"
+#include "variables/text_encoding.h"
 
 namespace velmora {
 
@@ -53,7 +54,9 @@ const CTlsContext* CVelmoraHttp::tlsContext() {
 }
 
 void CVelmoraHttp::startRequest(const CScriptBlock& block, bool post) {
-  m_engine.setState(kStateHttp);
+  // Entered once: a second tag run while a request is in progress (from a handler) must not make
+  // the HTTP state its own previous state, which would never end.
+  if (m_engine.state() != kStateHttp) m_engine.setState(kStateHttp);
   m_engine.variables().setInt("s.http.cancel", 0);
   if (m_socket) return;
 
@@ -165,7 +168,10 @@ void CVelmoraHttp::finishFailed(int code, const char* text) {
   const int errorCode = m_socket ? m_socket->httpErrorCode() : CHttpSocket::kErrorBadRequest;
   const int systemError = m_socket ? m_socket->systemError() : 0;
   std::snprintf(message, sizeof message, "%s(%d,%d)", text, errorCode, systemError);
-  finish(code, message);
+  // Variables hold text in the script's character set.
+  finish(code, m_engine.charset() == 2
+                   ? std::string(message)
+                   : convertTextEncoding(message, ETextEncoding::Utf8, ETextEncoding::ShiftJis));
 }
 
 void CVelmoraHttp::finish(int code, const std::string& text) {

@@ -125,8 +125,11 @@ TEST_F(HttpTags, FailuresGiveNegativeCodes) {
     SCOPED_TRACE(c.url);
     get(c.url, " label=done");
     EXPECT_EQ(var("t.code"), c.code);
-    // The text ends with the failing step and the system's error number.
-    EXPECT_EQ(var("t.data").back(), ')');
+    // The text, in the script's Shift_JIS, ends with the failing step and the system's error
+    // number.
+    const std::string data = var("t.data");
+    EXPECT_EQ(data.back(), ')');
+    EXPECT_EQ(static_cast<unsigned char>(data[0]), 0x83) << "a katakana lead byte";
     EXPECT_EQ(var("t.handled"), "1");
     engine->attachHttpHost(nullptr);
     http.reset();
