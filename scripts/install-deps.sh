@@ -20,6 +20,9 @@ packages=(
   # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find (the
   # demo's message window font is made from it too).
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  # HTTPS trusts the system's certificate store; the network tests make a test authority with
+  # the openssl command.
+  ca-certificates openssl
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

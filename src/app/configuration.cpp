@@ -41,6 +41,10 @@ constexpr ConfigurationKey kKeys[] = {
     {"FIXED_ASPECT_RATIO", "ini.FixedAspectRatio", KeyType::Boolean, 0, "", true},
     {"FORCE_SOFTWARE_RENDER", "ini.ForceSoftwareRender", KeyType::Boolean, 0, "", true},
     {"GAME_ID", "ini.GameId", KeyType::String, 0, "", true},
+    // Velmora additions: how long an HTTP request may wait for its connection, and for the
+    // next bytes once connected, in seconds.
+    {"HTTP_CONNECT_TIMEOUT", "ini.HttpConnectTimeout", KeyType::Integer, 30, "", true},
+    {"HTTP_IDLE_TIMEOUT", "ini.HttpIdleTimeout", KeyType::Integer, 60, "", true},
 };
 
 }  // namespace

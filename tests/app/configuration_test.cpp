@@ -39,8 +39,10 @@ TEST(Configuration, DefaultsOfEveryKey) {
   EXPECT_FALSE(store.getBool("ini.FixedAspectRatio"));
   EXPECT_FALSE(store.getBool("ini.ForceSoftwareRender"));
   EXPECT_EQ(store.getString("ini.GameId"), "");
+  EXPECT_EQ(store.getInt("ini.HttpConnectTimeout"), 30);
+  EXPECT_EQ(store.getInt("ini.HttpIdleTimeout"), 60);
   EXPECT_FALSE(store.contains("ini.FontCacheSize")) << "not set beforehand";
-  EXPECT_EQ(store.all().size(), 19u);
+  EXPECT_EQ(store.all().size(), 21u);
 }
 
 TEST(Configuration, KeysOutsideTheWindowsSectionAreIgnored) {
@@ -106,6 +108,8 @@ const OverlayCase kOverlayCases[] = {
     {"SCREEN_SAVER_TITLE=Velmora", "ini.ScreenSaverTitle", "[Velmora]"},
     {"SAVEPATH=save", "ini.SavePath", "[save]"},
     {"GAME_ID=my-game", "ini.GameId", "[my-game]"},
+    {"HTTP_CONNECT_TIMEOUT=5", "ini.HttpConnectTimeout", "5"},
+    {"HTTP_IDLE_TIMEOUT=7", "ini.HttpIdleTimeout", "7"},
     {"WIDTH=", "ini.Width", "800"},
     {"WIDTH=abc", "ini.Width", "0"},
     {"WIDTH=1280px", "ini.Width", "1280"},

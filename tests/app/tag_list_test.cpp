@@ -11,6 +11,7 @@
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
 #include "lua/lua_bridge.h"
+#include "net/velmora_http.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
 #include "text/text_host.h"
@@ -63,6 +64,8 @@ fontdefault text/text_tags
 fontinit text/text_tags
 glyph text/text_tags
 hide engine/run_mode_tags
+httpget net/net_tags
+httppost net/net_tags
 if engine/flow_tags
 indent text/text_tags
 jump engine/flow_tags
@@ -164,6 +167,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
   CLua lua(*engine);
+  CVelmoraHttp http(*engine);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

@@ -21,9 +21,10 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
+#include "net/velmora_http.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
-#include "lua/lua_bridge.h"
 
 namespace velmora {
 
@@ -78,6 +79,11 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // Lua comes before the boot: the boot script's Lua sections run as it loads.
   CLua lua(*engine);
   engine->attachLuaHost(&lua);
+  CVelmoraHttp http(*engine);
+  // Frames run on the virtual clock: a request ends in the frame after its tag, however fast
+  // the server answers.
+  http.setWaitForCompletion(true);
+  engine->attachHttpHost(&http);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
@@ -104,6 +110,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   audio.stop();
   engine->attachSoundHost(nullptr);
   engine->attachLuaHost(nullptr);
+  engine->attachHttpHost(nullptr);
   return 0;
 }
 

@@ -31,9 +31,10 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
+#include "net/velmora_http.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
-#include "lua/lua_bridge.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -171,6 +172,11 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   // Lua comes before the boot: the boot script's Lua sections run as it loads.
   auto lua = std::make_unique<CLua>(*engine);
   engine->attachLuaHost(lua.get());
+  CVelmoraHttp http(*engine);
+  // On the virtual clock a request ends in the frame after its tag, however fast the server
+  // answers, so a session plays the same every time.
+  http.setWaitForCompletion(deterministic);
+  engine->attachHttpHost(&http);
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -185,6 +191,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
     audio.stop();
     engine->attachSoundHost(nullptr);
     engine->attachLuaHost(nullptr);
+    engine->attachHttpHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -224,6 +231,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   audio.stop();
   engine->attachSoundHost(nullptr);
   engine->attachLuaHost(nullptr);
+  engine->attachHttpHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
