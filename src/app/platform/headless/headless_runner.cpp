@@ -19,6 +19,7 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "video/video.h"
 
 namespace velmora {
 
@@ -57,6 +58,8 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  // Movies and video layers; it attaches itself to the engine and the drawing side.
+  CVideo video(*engine, rendererHost);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();

@@ -1,0 +1,98 @@
+// velmora-video-gen: makes short test videos.
+//
+//   velmora-video-gen mja OUT [-fps N] [-size WxH] [-mask] COLOUR...
+//   velmora-video-gen movie OUT [-fps N] [-size WxH] COLOUR...
+//
+// Each COLOUR (RRGGBB, hexadecimal) is one frame filled with that colour. `mja` writes an MJA
+// video of JPEG pictures; with -mask every frame carries a mask picture that is opaque on the
+// left half and transparent on the right. `movie` writes Motion JPEG frames in an AVI file for
+// the full-window player. The defaults are 10 frames per second and 64 x 48 pixels.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "video/mja_writer.h"
+#include "video/movie_writer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask] RRGGBB...\n");
+  return 2;
+}
+
+velmora::SRawPicture solidPicture(int width, int height, std::uint32_t colour) {
+  velmora::SRawPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.components = 3;
+  picture.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < picture.pixels.size(); i += 3) {
+    picture.pixels[i] = static_cast<std::uint8_t>(colour >> 16);
+    picture.pixels[i + 1] = static_cast<std::uint8_t>(colour >> 8);
+    picture.pixels[i + 2] = static_cast<std::uint8_t>(colour);
+  }
+  return picture;
+}
+
+velmora::SRawPicture halfMask(int width, int height) {
+  velmora::SRawPicture mask;
+  mask.width = width;
+  mask.height = height;
+  mask.components = 1;
+  mask.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      mask.pixels[static_cast<std::size_t>(y) * width + x] = x < width / 2 ? 255 : 0;
+  return mask;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  const std::string kind = argv[1];
+  const std::string out = argv[2];
+  int fps = 10, width = 64, height = 48;
+  bool withMask = false;
+  std::vector<std::uint32_t> colours;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-fps" && i + 1 < argc) {
+      fps = std::atoi(argv[++i]);
+    } else if (arg == "-size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
+    } else if (arg == "-mask") {
+      withMask = true;
+    } else {
+      colours.push_back(static_cast<std::uint32_t>(std::strtoul(arg.c_str(), nullptr, 16)));
+    }
+  }
+  if (colours.empty() || width <= 0 || height <= 0 || fps <= 0) return usage();
+
+  if (kind == "movie") {
+    if (velmora::writeSolidMovie(out, width, height, fps, colours)) {
+      std::fprintf(stderr, "velmora-video-gen: cannot write %s\n", out.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (kind != "mja") return usage();
+  std::vector<std::vector<std::uint8_t>> pictures, masks;
+  for (std::uint32_t colour : colours) {
+    pictures.emplace_back();
+    if (velmora::encodeJpeg(solidPicture(width, height, colour), 95, pictures.back())) return 1;
+    if (withMask) {
+      masks.emplace_back();
+      if (velmora::encodeJpeg(halfMask(width, height), 95, masks.back())) return 1;
+    }
+  }
+  if (velmora::writeBytes(out, velmora::buildMja(static_cast<std::uint32_t>(fps), pictures, masks))) {
+    std::fprintf(stderr, "velmora-video-gen: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
