@@ -10,6 +10,7 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "video/video.h"
 
 namespace velmora {
 namespace {
@@ -90,6 +91,7 @@ trophy engine/engine_tags
 tweenset display/tween_tags
 var engine/var_tags
 vibrate engine/engine_tags
+video video/video_tags
 wait engine/run_mode_tags
 )";
 
@@ -119,6 +121,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CVideo video(*engine, display);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 
