@@ -14,6 +14,8 @@ packages=(
   python3
   # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  # Full-window movies are decoded with FFmpeg.
+  libavformat-dev libavcodec-dev libswscale-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -38,7 +38,7 @@ bool readMjaIndex(CFile& file, SMjaIndex& index) {
 
   const std::int64_t end = file.size();
   if (end < 0) return true;
-  for (;;) {
+  while (index.frames.size() < kMjaMaxFrames) {
     SMjaFrame frame;
     if (!readSize(file, end, frame.colourSize)) break;
     frame.position = file.tell();

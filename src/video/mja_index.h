@@ -5,6 +5,7 @@
 // bytes that remain, and a record that does not fit ends the table there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace velmora {
 class CFile;
 
 constexpr std::uint8_t kMjaFlagMask = 1;
+// The table ends after this many frames (about 38 hours at 30 frames a second), so that a file
+// of empty records cannot make a table several times its own size.
+constexpr std::size_t kMjaMaxFrames = std::size_t{1} << 22;
 
 struct SMjaFrame {
   // File position of the colour JPEG (just after its size field).

@@ -258,26 +258,24 @@ bool CMovie::advanceTo(std::int64_t ms) {
   return changed;
 }
 
-SurfacePtr CMovie::picture(std::int32_t width, std::int32_t height) {
-  if (!m_shownValid || width <= 0 || height <= 0) return nullptr;
-  if (!m_picture) m_picture = std::make_shared<CSurface>();
-  if (m_pictureCurrent && m_picture->getWidth() == width && m_picture->getHeight() == height)
-    return m_picture;
-  if (m_picture->getWidth() != width || m_picture->getHeight() != height ||
-      !m_picture->hasStorage()) {
-    if (m_picture->create(width, height, Rgb32, 0)) return nullptr;
-  }
+bool CMovie::picture(ISurface& target, std::int32_t width, std::int32_t height) {
+  if (!m_shownValid || width <= 0 || height <= 0) return false;
+  const bool sameSize = target.hasStorage() && target.getFormat() == Rgb32 &&
+                        target.getWidth() == width && target.getHeight() == height;
+  if (m_pictureCurrent && sameSize) return true;
+  if (!sameSize && target.create(width, height, Rgb32, 0)) return false;
   m_scaler = sws_getCachedContext(m_scaler, m_shown->width, m_shown->height,
                                   static_cast<AVPixelFormat>(m_shown->format), width, height,
                                   AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!m_scaler) return nullptr;
-  m_picture->lock();
-  std::uint8_t* planes[4] = {m_picture->getLine(0), nullptr, nullptr, nullptr};
-  int pitches[4] = {m_picture->getPitch(), 0, 0, 0};
+  if (!m_scaler) return false;
+  // Locking and unlocking tells a surface that lives outside main memory to take the new rows.
+  target.lock();
+  std::uint8_t* planes[4] = {target.getLine(0), nullptr, nullptr, nullptr};
+  int pitches[4] = {target.getPitch(), 0, 0, 0};
   sws_scale(m_scaler, m_shown->data, m_shown->linesize, 0, m_shown->height, planes, pitches);
-  m_picture->unlock();
+  target.unlock();
   m_pictureCurrent = true;
-  return m_picture;
+  return true;
 }
 
 }  // namespace velmora

@@ -43,9 +43,10 @@ class CMovie {
   bool advanceTo(std::int64_t ms);
   // True once the last frame has been shown for its duration.
   bool finished(std::int64_t ms) const { return m_endOfStream && !m_pendingValid && ms >= m_endMs; }
-  // The shown frame converted to Rgb32 at width x height (the size changes scale it anew); null
-  // before the first frame.
-  SurfacePtr picture(std::int32_t width, std::int32_t height);
+  // Writes the shown frame into `target` as Rgb32 at width x height, scaled; only when the
+  // frame or the size changed since the last call. False before the first frame or when the
+  // picture cannot be made.
+  bool picture(ISurface& target, std::int32_t width, std::int32_t height);
 
  private:
   // Decodes the next video frame into m_pending; false at the end of the stream.
@@ -78,7 +79,6 @@ class CMovie {
   std::int32_t m_width = 0;
   std::int32_t m_height = 0;
   double m_aspect = 1.0;
-  SurfacePtr m_picture;
   bool m_pictureCurrent = false;
   std::vector<std::int16_t> m_samples;
 };

@@ -68,6 +68,7 @@ CVideo::EPlay CVideo::play(const std::string& name) {
 
 void CVideo::stop() {
   m_movie.reset();
+  m_picture.reset();
   m_rect = CRect();
 }
 
@@ -101,14 +102,21 @@ void CVideo::onWindowResized(std::int32_t width, std::int32_t height) {
 
 void CVideo::drawOverWindow(IGraphicsRenderer& renderer) {
   if (!m_movie) return;
-  m_movie->advanceTo(elapsed());
+  // A movie shows only while the engine waits for it; a load or a reset that moved the script
+  // on ends it, and so does its own end.
+  const std::int64_t at = elapsed();
+  m_movie->advanceTo(at);
+  if (m_engine.state() != kStateVideo || m_movie->finished(at)) {
+    stop();
+    return;
+  }
   // The movie covers the whole window: black around the picture.
   renderer.clearScreen();
-  const SurfacePtr picture = m_movie->picture(m_rect.getWidth(), m_rect.getHeight());
-  if (!picture) return;
-  CMatrix2D at;
-  at.translate(static_cast<float>(m_rect.getLeft()), static_cast<float>(m_rect.getTop()));
-  drawPicture(renderer, picture, nullptr, at, 255.0f);
+  if (!m_picture) m_picture = renderer.createSurface();
+  if (!m_picture || !m_movie->picture(*m_picture, m_rect.getWidth(), m_rect.getHeight())) return;
+  CMatrix2D place;
+  place.translate(static_cast<float>(m_rect.getLeft()), static_cast<float>(m_rect.getTop()));
+  drawPicture(renderer, m_picture, nullptr, place, 255.0f);
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "display/window_overlay.h"
 #include "engine/video_host_interface.h"
 #include "graphics/rect.h"
+#include "graphics/surface.h"
 
 namespace velmora {
 
@@ -66,6 +67,8 @@ class CVideo final : public IVideoHost, public IWindowOverlay {
   CRendererHost& m_drawing;
   IMovieAudio* m_audio = nullptr;
   std::unique_ptr<CMovie> m_movie;
+  // The movie's picture at the size it is drawn, a surface of the renderer's kind.
+  SurfacePtr m_picture;
   std::int64_t m_startTime = 0;
   std::int32_t m_skip = 1;
   std::int32_t m_clientWidth = 0;
