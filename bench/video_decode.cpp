@@ -94,7 +94,8 @@ void decodeOneSecond(benchmark::State& state, bool withMasks) {
     seconds += spent;
     state.SetIterationTime(spent);
   }
-  state.counters["core_share"] = benchmark::Counter(seconds / static_cast<double>(state.iterations()));
+  state.counters["core_share"] =
+      benchmark::Counter(seconds / static_cast<double>(state.iterations()));
 }
 
 void BM_Mja720p30(benchmark::State& state) {

@@ -166,7 +166,8 @@ bool CMovie::open(std::shared_ptr<CFile> file, IMovieAudio* audio) {
   if (rate.num > 0 && rate.den > 0) m_frameDurationMs = 1000.0 / av_q2d(rate);
 
   if (audio) {
-    m_audioStream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_videoStream, nullptr, 0);
+    m_audioStream =
+        av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_videoStream, nullptr, 0);
     if (m_audioStream >= 0) m_audioCodec = openDecoder(m_format->streams[m_audioStream]);
     if (m_audioCodec && m_audioCodec->ch_layout.nb_channels > 0) {
       m_audio = audio;

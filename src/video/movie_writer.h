@@ -11,8 +11,8 @@ namespace velmora {
 
 // Writes `colours.size()` frames (0xRRGGBB each, filling the whole picture) of width x height
 // at `framesPerSecond` to `path`. True on failure.
-[[nodiscard]] bool writeSolidMovie(const std::string& path, std::int32_t width,
-                                   std::int32_t height, std::int32_t framesPerSecond,
+[[nodiscard]] bool writeSolidMovie(const std::string& path, std::int32_t width, std::int32_t height,
+                                   std::int32_t framesPerSecond,
                                    const std::vector<std::uint32_t>& colours);
 
 }  // namespace velmora

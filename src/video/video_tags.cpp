@@ -74,8 +74,8 @@ void makeVideoLayer(CVideo& video, const CScriptBlock& block, bool replay) {
 
   lydelTag(host, block, replay);
 
-  auto node = CVelmoraLayer::makeImageNode(host.rendererPointer(), &host.surfaces(),
-                                           &host.tweens(), std::move(layer));
+  auto node = CVelmoraLayer::makeImageNode(host.rendererPointer(), &host.surfaces(), &host.tweens(),
+                                           std::move(layer));
   node->setVideo(player);
   // Each new frame changes the picture of both versions of the node; the node is held weakly,
   // since it holds the player.
@@ -99,10 +99,8 @@ void videoTag(CVideo& video, const CScriptBlock& block, bool replay) {
 
 bool addVideoTags(CTagTable& tags, CVideo& video) {
   const std::vector<STagDeclaration> family = {
-      {"video",
-       [&video](CVelmora&, const CScriptBlock& block, bool replay) {
-         videoTag(video, block, replay);
-       }},
+      {"video", [&video](CVelmora&, const CScriptBlock& block,
+                         bool replay) { videoTag(video, block, replay); }},
   };
   return tags.add("video/video_tags", family);
 }

@@ -13,7 +13,7 @@ TEST(FitPicture, KeepsTheAspectRatioCentredOnTheOtherAxis) {
     int left, top, shownWidth, shownHeight;
   };
   const SCase cases[] = {
-      {16.0 / 9.0, 800, 600, 0, 75, 800, 450},  // wider than the window: bars above and below
+      {16.0 / 9.0, 800, 600, 0, 75, 800, 450},   // wider than the window: bars above and below
       {4.0 / 3.0, 1280, 720, 160, 0, 960, 720},  // narrower: bars left and right
       {4.0 / 3.0, 800, 600, 0, 0, 800, 600},     // the same shape fills the window
       {1.0, 7, 4, 1, 0, 4, 4},                   // halves truncate

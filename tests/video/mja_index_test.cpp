@@ -42,19 +42,27 @@ TEST(MjaIndex, ReadsWholeRecordsAndStopsAtTheFirstThatDoesNotFit) {
       {"frame rate cut off", Bytes{'M', 'J', 'A', 0, 10, 0}, true, {}},
       {"frame rate 0", header(0, 0) + sizeField(1) + Bytes{9}, true, {}},
       {"no frame records", header(0, 10), true, {}},
-      {"two frames", header(0, 10) + sizeField(2) + Bytes{1, 2} + sizeField(1) + Bytes{3}, false,
+      {"two frames",
+       header(0, 10) + sizeField(2) + Bytes{1, 2} + sizeField(1) + Bytes{3},
+       false,
        {{12, 2, 0}, {18, 1, 0}}},
       {"a size past the end ends the table",
-       header(0, 10) + sizeField(2) + Bytes{1, 2} + sizeField(0xFFFFFFF0u) + Bytes{3}, false,
+       header(0, 10) + sizeField(2) + Bytes{1, 2} + sizeField(0xFFFFFFF0u) + Bytes{3},
+       false,
        {{12, 2, 0}}},
-      {"a size field cut short ends the table", header(0, 10) + sizeField(1) + Bytes{1, 7, 0},
-       false, {{12, 1, 0}}},
+      {"a size field cut short ends the table",
+       header(0, 10) + sizeField(1) + Bytes{1, 7, 0},
+       false,
+       {{12, 1, 0}}},
       {"frames with masks",
-       header(1, 10) + sizeField(1) + Bytes{1} + sizeField(2) + Bytes{2, 2}, false, {{12, 1, 2}}},
+       header(1, 10) + sizeField(1) + Bytes{1} + sizeField(2) + Bytes{2, 2},
+       false,
+       {{12, 1, 2}}},
       {"a mask past the end ends the table",
        header(1, 10) + sizeField(1) + Bytes{1} + sizeField(2) + Bytes{2, 2} + sizeField(1) +
            Bytes{3} + sizeField(9) + Bytes{4},
-       false, {{12, 1, 2}}},
+       false,
+       {{12, 1, 2}}},
       {"a missing mask size ends the table", header(1, 10) + sizeField(1) + Bytes{1}, true, {}},
   };
   for (const SCase& c : cases) {
@@ -72,8 +80,8 @@ TEST(MjaIndex, ReadsWholeRecordsAndStopsAtTheFirstThatDoesNotFit) {
 }
 
 TEST(MjaIndex, KeepsTheFlagsTheRateAndTheLargestSizes) {
-  testing::CBytesFile file(header(1, 30) + sizeField(3) + Bytes{1, 1, 1} + sizeField(1) +
-                           Bytes{2} + sizeField(1) + Bytes{1} + sizeField(4) + Bytes{2, 2, 2, 2});
+  testing::CBytesFile file(header(1, 30) + sizeField(3) + Bytes{1, 1, 1} + sizeField(1) + Bytes{2} +
+                           sizeField(1) + Bytes{1} + sizeField(4) + Bytes{2, 2, 2, 2});
   SMjaIndex index;
   ASSERT_FALSE(readMjaIndex(file, index));
   EXPECT_TRUE(index.hasMasks());

@@ -41,7 +41,7 @@ TEST(Mja, ThreeFramesAtTenPerSecondPlayOnceFromTheFirstUpdate) {
     bool playing;
   };
   // The clock starts at the update at 0 ms.
-  const SStep steps[] = {{0, kRed, true},     {99, kRed, true},   {100, kGreen, true},
+  const SStep steps[] = {{0, kRed, true},     {99, kRed, true},    {100, kGreen, true},
                          {199, kGreen, true}, {200, kBlue, false}, {900, kBlue, false}};
   for (const SStep& step : steps) {
     SCOPED_TRACE(step.ms);

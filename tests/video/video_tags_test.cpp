@@ -88,8 +88,9 @@ TEST_F(VideoTags, AVideoLayerFromTheNameWithMjaAppendedPlaysUntilTheWaitEnds) {
 
 TEST_F(VideoTags, ALoopParameterOfZeroDoesNotLoop) {
   writeBytes("clip.mja", testing::solidMja(30, {kRed, kGreen}));
-  bootWith("[video id=a file=clip.mja loop=1]\n[video id=b file=clip.mja loop=0]\n"
-           "[trans type=0]\n[stop]\n");
+  bootWith(
+      "[video id=a file=clip.mja loop=1]\n[video id=b file=clip.mja loop=0]\n"
+      "[trans type=0]\n[stop]\n");
   for (int i = 0; i < 10; ++i) step();
   EXPECT_TRUE(m_host->findFront("a")->isVideoPlaying());
   EXPECT_FALSE(m_host->findFront("b")->isVideoPlaying());
@@ -97,9 +98,10 @@ TEST_F(VideoTags, ALoopParameterOfZeroDoesNotLoop) {
 
 TEST_F(VideoTags, FilesThatDoNotPlayAreReportedAndLeaveTheTreeAsItWas) {
   writeBytes("text.mja", {'M', 'J', 'X', 0, 10, 0, 0, 0});
-  bootWith("[lyc id=v width=2 height=2 color=00ff00]\n[video id=v file=none]\n"
-           "[video id=v file=text.mja]\n[video file=none.avi]\n[video file=../outside.avi]\n"
-           "[video file=text.mja]\n[var name=f.after data=1]\n[stop]\n");
+  bootWith(
+      "[lyc id=v width=2 height=2 color=00ff00]\n[video id=v file=none]\n"
+      "[video id=v file=text.mja]\n[video file=none.avi]\n[video file=../outside.avi]\n"
+      "[video file=text.mja]\n[var name=f.after data=1]\n[stop]\n");
   step();
   EXPECT_EQ(takeConsole(),
             "main.iet(2): [video file=\"none\"] 指定されたファイルは見つかりません。\n"
@@ -143,9 +145,12 @@ TEST_F(VideoTags, TheSkipSettingChoosesWhichRoleEndsTheMovie) {
     int key;
     bool ends;
   };
-  const SCase cases[] = {{"", CInput::kLeftButton, true},  {"1", 0x0D, true},
-                         {"2", 0x1B, true},                {"2", CInput::kLeftButton, false},
-                         {"0", CInput::kLeftButton, false}, {"0", 0x1B, false}};
+  const SCase cases[] = {{"", CInput::kLeftButton, true},
+                         {"1", 0x0D, true},
+                         {"2", 0x1B, true},
+                         {"2", CInput::kLeftButton, false},
+                         {"0", CInput::kLeftButton, false},
+                         {"0", 0x1B, false}};
   for (const SCase& c : cases) {
     SCOPED_TRACE(std::string("skip=") + c.skip + " key " + std::to_string(c.key));
     const std::string skip = *c.skip ? std::string(" skip=") + c.skip : "";

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
       if (velmora::encodeJpeg(halfMask(width, height), 95, masks.back())) return 1;
     }
   }
-  if (velmora::writeBytes(out, velmora::buildMja(static_cast<std::uint32_t>(fps), pictures, masks))) {
+  if (velmora::writeBytes(out,
+                          velmora::buildMja(static_cast<std::uint32_t>(fps), pictures, masks))) {
     std::fprintf(stderr, "velmora-video-gen: cannot write %s\n", out.c_str());
     return 1;
   }
