@@ -1,12 +1,14 @@
 // velmora-video-gen: makes short test videos.
 //
-//   velmora-video-gen mja OUT [-fps N] [-size WxH] [-mask] COLOUR...
+//   velmora-video-gen mja OUT [-fps N] [-size WxH] [-mask | -ring] COLOUR...
 //   velmora-video-gen movie OUT [-fps N] [-size WxH] COLOUR...
 //
 // Each COLOUR (RRGGBB, hexadecimal) is one frame filled with that colour. `mja` writes an MJA
 // video of JPEG pictures; with -mask every frame carries a mask picture that is opaque on the
-// left half and transparent on the right. `movie` writes Motion JPEG frames in an AVI file for
+// left half and transparent on the right; with -ring the mask is a soft ring that widens from
+// the middle to the edge over the frames (the demo's ring.mja). `movie` writes Motion JPEG frames in an AVI file for
 // the full-window player. The defaults are 10 frames per second and 64 x 48 pixels.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +22,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask] RRGGBB...\n");
+               "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask|-ring] RRGGBB...\n");
   return 2;
 }
 
@@ -50,6 +52,25 @@ velmora::SRawPicture halfMask(int width, int height) {
   return mask;
 }
 
+// A soft ring around the middle, 6 pixels wide, its radius growing with `frame` of `frames`.
+velmora::SRawPicture ringMask(int width, int height, int frame, int frames) {
+  velmora::SRawPicture mask = halfMask(width, height);
+  const double outer = (width < height ? width : height) / 2.0 - 4.0;
+  const double radius = 4.0 + (outer - 4.0) * frame / (frames > 1 ? frames - 1 : 1);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double dx = x + 0.5 - width / 2.0, dy = y + 0.5 - height / 2.0;
+      const double off = std::fabs(std::sqrt(dx * dx + dy * dy) - radius) / 3.0;
+      const double cover = off >= 1.0 ? 0.0 : 1.0 - off;
+      // The ring fades as it widens.
+      const double fade = 1.0 - 0.7 * frame / (frames > 1 ? frames - 1 : 1);
+      mask.pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(255.0 * cover * fade + 0.5);
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +79,7 @@ int main(int argc, char** argv) {
   const std::string out = argv[2];
   int fps = 10, width = 64, height = 48;
   bool withMask = false;
+  bool ring = false;
   std::vector<std::uint32_t> colours;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -67,6 +89,9 @@ int main(int argc, char** argv) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
     } else if (arg == "-mask") {
       withMask = true;
+    } else if (arg == "-ring") {
+      withMask = true;
+      ring = true;
     } else {
       colours.push_back(static_cast<std::uint32_t>(std::strtoul(arg.c_str(), nullptr, 16)));
     }
@@ -82,12 +107,16 @@ int main(int argc, char** argv) {
   }
   if (kind != "mja") return usage();
   std::vector<std::vector<std::uint8_t>> pictures, masks;
-  for (std::uint32_t colour : colours) {
+  const int count = static_cast<int>(colours.size());
+  for (int i = 0; i < count; ++i) {
     pictures.emplace_back();
-    if (velmora::encodeJpeg(solidPicture(width, height, colour), 95, pictures.back())) return 1;
+    if (velmora::encodeJpeg(solidPicture(width, height, colours[i]), 95, pictures.back()))
+      return 1;
     if (withMask) {
       masks.emplace_back();
-      if (velmora::encodeJpeg(halfMask(width, height), 95, masks.back())) return 1;
+      const velmora::SRawPicture mask =
+          ring ? ringMask(width, height, i, count) : halfMask(width, height);
+      if (velmora::encodeJpeg(mask, 95, masks.back())) return 1;
     }
   }
   if (velmora::writeBytes(out,
