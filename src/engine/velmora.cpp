@@ -61,7 +61,7 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
   // Every family adds its declared entries here; a name declared twice is a defect of the
   // families, never of a game.
   for (bool (*addFamily)(CTagTable&) : {addEngineTags, addFlowTags, addRunModeTags, addWindowTags,
-                                        addHandlerTags, addVarTags, addFileTags, addTextTags}) {
+                                        addHandlerTags, addVarTags, addFileTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_tags);
     assert(!duplicate);
   }
@@ -115,9 +115,7 @@ bool CVelmora::boot() {
   m_repeatKeyHandlers.clear();
   m_soundFinishHandlers.clear();
   m_deferredHandlers.clear();
-  m_onEnterFrame.clear();
-  m_onClickWaitIn.clear();
-  m_onClickWaitOut.clear();
+  for (auto& hook : m_luaHooks) hook.clear();
 
   m_variables.setInt("s.bgmvol", 1000);
   m_variables.setInt("s.sevol", 1000);

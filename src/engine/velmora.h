@@ -18,9 +18,9 @@
 //     handler_tags.cpp     the set-handler and delete-handler tags
 //     var_tags.cpp         var and the system functions that need the engine
 //     file_tags.cpp        file
-//     text_tags.cpp        print, handed to the text host
 //   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
 //
+// The message tags (print and the rest) belong to the text subsystem (src/text).
 // The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug
 // links, dialogs, video) are reached through one host interface each; see "Subsystem hosts".
 #pragma once
@@ -74,6 +74,17 @@ enum EExecutionState : std::int32_t {
   kStateDialog = 9,
   kStateLoading = 12,
   kStateFinished = 13,
+};
+
+// The Lua hooks: engine members that name the Lua function called at each point, saved with the
+// game by their names (luaHookName).
+enum ELuaHook : int {
+  kLuaHookEnterFrame = 0,
+  kLuaHookClickWaitIn,
+  kLuaHookClickWaitOut,
+  kLuaHookSave,
+  kLuaHookLoad,
+  kLuaHookCount,
 };
 
 // The stored event handler slots, in the order the engine keeps them.
@@ -269,6 +280,8 @@ class CVelmora {
   // The next MT19937 output modulo 65536.
   std::uint32_t drawRandom();
   void seedRandom(std::uint32_t seed) { m_random.seed(seed); }
+  // The generator itself, for subsystems that shuffle with it (the reveal order of text).
+  std::mt19937& randomGenerator() { return m_random; }
   // 2 for UTF-8 scripts, 0 for Shift_JIS.
   int charset() const { return m_charset; }
 
@@ -361,9 +374,18 @@ class CVelmora {
   // The Lua hook points. True when the tag filter took the block; a failing filter is reported
   // and the block runs.
   bool luaTagFilter(const CScriptBlock& block);
-  // Calls the function a hook names (nothing for an empty name); a failing function is reported
-  // with the hook's name and its hook is cleared.
-  void callLuaHook(std::string& functionName, const char* hookName);
+  // Calls the function a hook names (nothing for an empty name), with `parameters` as a table
+  // when there are any; a failing function is reported with the hook's name and its hook is
+  // cleared.
+  void callLuaHook(ELuaHook hook, const CScriptParameters& parameters = CScriptParameters());
+  // The function name a hook holds ("" for none).
+  const std::string& luaHook(ELuaHook hook) const { return m_luaHooks[hook]; }
+  // Names the function of a hook. A hook name comes back from save files, which players share,
+  // so only the empty name and dotted identifiers ("table.function") are taken: true, and the
+  // hook unchanged, for anything else.
+  [[nodiscard]] bool setLuaHook(ELuaHook hook, const std::string& functionName);
+  // "onEnterFrame", "onClickWaitIn", "onClickWaitOut", "onSave", "onLoad".
+  static const char* luaHookName(ELuaHook hook);
 
  private:
   // What the frame loop does after one step.
@@ -473,10 +495,8 @@ class CVelmora {
   std::map<std::string, CScriptBlock> m_soundFinishHandlers;
   std::deque<CScriptBlock> m_deferredHandlers;
   std::int32_t m_screenDirection = 0;
-  // Lua hook names.
-  std::string m_onEnterFrame;
-  std::string m_onClickWaitIn;
-  std::string m_onClickWaitOut;
+  // Lua hook names, by ELuaHook.
+  std::string m_luaHooks[kLuaHookCount];
 
   // The seam to the window and the shell.
   std::unique_ptr<IEngineHost> m_ownedHost;

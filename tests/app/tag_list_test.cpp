@@ -10,6 +10,10 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "lua/lua_bridge.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
+#include "text/text_host.h"
 #include "video/video.h"
 
 namespace velmora {
@@ -18,14 +22,21 @@ namespace {
 // One line per tag in byte order of the names: name, owner, then the required parameters.
 // Bytes below 0x20 are written as \xHH.
 constexpr const char* kTagList = R"(\x0Bgoto engine/flow_tags
+/chgmsg text/text_tags
+/font text/text_tags
+/link text/text_tags
+/ruby text/text_tags
 /tweenset display/tween_tags
+/voice sound/sound_tags
 @ engine/run_mode_tags
 alreadyread engine/run_mode_tags
 animedel display/layer_tags
 automode engine/run_mode_tags
 call engine/flow_tags
+calllua lua/lua_tags
 callnative engine/engine_tags
 caption engine/window_tags
+chgmsg text/text_tags
 debug engine/engine_tags
 debugprint engine/engine_tags
 debugreload engine/flow_tags
@@ -48,10 +59,19 @@ exec engine/run_mode_tags
 exit engine/flow_tags
 file engine/file_tags
 flip display/transition_tags
+font text/text_tags
+fontdefault text/text_tags
+fontinit text/text_tags
+glyph text/text_tags
 hide engine/run_mode_tags
 if engine/flow_tags
+indent text/text_tags
 jump engine/flow_tags
 keyconfig engine/window_tags role
+link text/text_tags
+linkdisable text/text_tags
+linkenable text/text_tags
+linkreset text/text_tags
 loop engine/flow_tags
 lua engine/flow_tags
 lyc display/layer_tags
@@ -63,10 +83,23 @@ macroadd engine/flow_tags
 macrodel engine/flow_tags
 mouse engine/window_tags left top
 openbrowser engine/window_tags
-print engine/text_tags
+print text/text_tags
+prohibit text/text_tags
 rclick engine/run_mode_tags
 return engine/flow_tags
+rp text/text_tags
+rt text/text_tags
+ruby text/text_tags
 savess display/transition_tags
+scein text/text_tags
+sceout text/text_tags
+scetween text/text_tags
+sefade sound/sound_tags
+sefadein sound/sound_tags
+sefadeout sound/sound_tags
+sepan sound/sound_tags
+seplay sound/sound_tags
+sestop sound/sound_tags
 setonautomodein engine/handler_tags
 setonautomodeout engine/handler_tags
 setonbacklogin engine/handler_tags
@@ -81,9 +114,16 @@ setonhideout engine/handler_tags
 setonpush engine/handler_tags
 setonsoundfinish engine/handler_tags
 setonwindowbutton engine/handler_tags
+sfade sound/sound_tags
+sfadein sound/sound_tags
+sfadeout sound/sound_tags
 skip engine/run_mode_tags
+span sound/sound_tags
+splay sound/sound_tags
+sstop sound/sound_tags
 statusbar engine/window_tags
 stop engine/flow_tags
+sxfade sound/sound_tags
 tag engine/flow_tags
 takess display/transition_tags
 trans display/transition_tags
@@ -92,6 +132,7 @@ tweenset display/tween_tags
 var engine/var_tags
 vibrate engine/engine_tags
 video video/video_tags
+voice sound/sound_tags
 wait engine/run_mode_tags
 )";
 
@@ -121,6 +162,10 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CTextHost text(*engine, display, nullptr);
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
+  CLua lua(*engine);
   CVideo video(*engine, display);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }

@@ -65,6 +65,12 @@ class CRecordingTextHost : public ITextHost {
   void hideGlyph() override {}
   void hideMessageLayers() override { calls.push_back("hide layers"); }
   void showMessageLayers() override { calls.push_back("show layers"); }
+  std::int32_t currentLayerTextWidth() override { return 0; }
+  std::int32_t currentLayerTextHeight() override { return 0; }
+  bool writeMessageTags(const std::string&, bool, const std::string&, CVelmoraVariables&) override {
+    return false;
+  }
+  void writeFontFamilies(bool, bool, const std::string&, CVelmoraVariables&) override {}
 
   std::string layerName;
   bool slowText = false;
@@ -101,7 +107,17 @@ class CRecordingSoundHost : public ISoundHost {
   void syncVolumes() override { ++syncs; }
   std::int32_t channelHandle(const std::string& name) override { return name == "voice" ? 7 : -1; }
   bool isPlaying(std::int32_t handle) override { return handle == 7 && playing; }
+  void setFinishHandler(const std::string& id, const CScriptBlock& record) override {
+    calls.push_back("finish " + id + " " + record.get("label"));
+  }
+  void clearFinishHandler(const std::string& id) override { calls.push_back("no finish " + id); }
+  void writeSoundInfo(const std::string& id, bool hasId, const std::string& name,
+                      CVelmoraVariables& variables) override {
+    calls.push_back("info " + id + (hasId ? " with id " : " ") + name);
+    variables.setInt(name + ".playing", 1);
+  }
 
+  std::vector<std::string> calls;
   bool playing = true;
   int resets = 0;
   int updates = 0;
@@ -182,6 +198,12 @@ class HostsTest : public EngineTest {
   void bootWithHosts(const std::string& mainScript) {
     write("main.iet", mainScript);
     engine = std::make_unique<CVelmora>(input, &host);
+    // Text runs reach the text host through the `print` tag, which the text subsystem declares
+    // when it is attached; here the test declares it the same way.
+    ASSERT_FALSE(engine->tags().add(
+        "test/text_tags", {{"print", [](CVelmora& velmora, const CScriptBlock& block, bool replay) {
+                              velmora.textHost().print(block, replay);
+                            }}}));
     engine->attachRendererHost(&renderer);
     engine->attachTextHost(&text);
     engine->attachBacklogHost(&backlog);
@@ -363,6 +385,16 @@ TEST_F(HostsTest, ASoundWaitEndsWhenItsChannelStops) {
   // Once at boot, then every frame, as updates are.
   EXPECT_EQ(sound.syncs, 5);
   EXPECT_EQ(sound.updates, 4);
+}
+
+TEST_F(HostsTest, SoundFinishHandlersAndSoundInfoGoToTheSoundHost) {
+  bootWithHosts(
+      "[setonsoundfinish label=a][setonsoundfinish id=fx label=b][delonsoundfinish id=fx]\n"
+      "[var system=get_sound_info name=f.all][var system=get_sound_info id=fx name=f.fx]\n");
+  frame();
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"finish  a", "finish fx b", "no finish fx",
+                                                   "info  f.all", "info fx with id f.fx"}));
+  EXPECT_EQ(var("f.fx.playing"), "1");
 }
 
 TEST_F(HostsTest, AutoModeWaitsForItsSyncChannels) {

@@ -6,8 +6,9 @@
 // Each COLOUR (RRGGBB, hexadecimal) is one frame filled with that colour. `mja` writes an MJA
 // video of JPEG pictures; with -mask every frame carries a mask picture that is opaque on the
 // left half and transparent on the right; with -ring the mask is a soft ring that widens from
-// the middle to the edge over the frames (the demo's ring.mja). `movie` writes Motion JPEG frames in an AVI file for
-// the full-window player. The defaults are 10 frames per second and 64 x 48 pixels.
+// the middle to the edge over the frames (the demo's ring.mja). `movie` writes Motion JPEG frames
+// in an AVI file for the full-window player. The defaults are 10 frames per second and 64 x 48
+// pixels.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask|-ring] RRGGBB...\n");
+  std::fprintf(
+      stderr,
+      "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask|-ring] RRGGBB...\n");
   return 2;
 }
 
@@ -110,8 +112,7 @@ int main(int argc, char** argv) {
   const int count = static_cast<int>(colours.size());
   for (int i = 0; i < count; ++i) {
     pictures.emplace_back();
-    if (velmora::encodeJpeg(solidPicture(width, height, colours[i]), 95, pictures.back()))
-      return 1;
+    if (velmora::encodeJpeg(solidPicture(width, height, colours[i]), 95, pictures.back())) return 1;
     if (withMask) {
       masks.emplace_back();
       const velmora::SRawPicture mask =

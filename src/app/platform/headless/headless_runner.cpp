@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/frame_loop.h"
+#include "app/platform/headless/headless_audio_sink.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/renderer_choice.h"
 #include "app/session/frame_keeper.h"
@@ -13,12 +14,16 @@
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "app/text_side.h"
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 #include "video/video.h"
 
 namespace velmora {
@@ -58,11 +63,28 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  CTextSide text(*engine, rendererHost);
+  // The sound mixes in virtual time: each frame's share of samples after the frame's update.
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
+  engine->attachSoundHost(&sound);
+  CHeadlessAudioSink audio;
+  if (!options.audioOutPath.empty() && audio.writeTo(options.audioOutPath)) {
+    std::fprintf(stderr, "velmora: cannot write the audio file %s\n", options.audioOutPath.c_str());
+    engine->attachSoundHost(nullptr);
+    return 1;
+  }
+  (void)audio.start(
+      [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); });
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  CLua lua(*engine);
+  engine->attachLuaHost(&lua);
   // Movies and video layers; it attaches itself to the engine and the drawing side.
   CVideo video(*engine, rendererHost);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
+    engine->attachLuaHost(nullptr);
     return 0;
   }
 
@@ -71,15 +93,20 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   loop.setDraw([&rendererHost] { rendererHost.drawFrame(); });
 
   CSessionPlayer player(std::move(session), startDirectory);
+  player.setTextDump([&text] { return text.textDump(); });
   for (std::uint32_t frame = 1; frame <= options.frames; ++frame) {
     clock.setFrame(frame);
     if (player.beginFrame(frame, source, input, engine->variables())) break;
     loop.runFrame();
+    audio.mixFrame(frame);
     player.endFrame(frame, window);
     if (loop.engineFinished()) break;
   }
 
   loop.closeWindow();
+  audio.stop();
+  engine->attachSoundHost(nullptr);
+  engine->attachLuaHost(nullptr);
   return 0;
 }
 

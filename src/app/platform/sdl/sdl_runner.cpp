@@ -9,6 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/frame_stats.h"
+#include "app/platform/sdl/sdl_audio_sink.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_gl_presenter.h"
@@ -23,12 +24,16 @@
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "app/text_side.h"
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "lua/lua_bridge.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 #include "video/video.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
@@ -154,6 +159,19 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  auto text = std::make_unique<CTextSide>(*engine, *drawing);
+  player.setTextDump([&text] { return text->textDump(); });
+  // The sound device mixes on SDL's audio thread; without one the game plays silently.
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
+  engine->attachSoundHost(&sound);
+  CSdlAudioSink audio;
+  if (audio.start(
+          [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); }))
+    std::fprintf(stderr, "velmora: no sound device (%s); playing without sound\n", SDL_GetError());
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  auto lua = std::make_unique<CLua>(*engine);
+  engine->attachLuaHost(lua.get());
   // Movies and video layers; it attaches itself to the engine and the drawing side. Movie sound
   // stays silent until the sound side takes it (CVideo::setAudioOutput).
   CVideo videoPlayback(*engine, *drawing);
@@ -167,6 +185,10 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    text.reset();
+    audio.stop();
+    engine->attachSoundHost(nullptr);
+    engine->attachLuaHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -202,6 +224,10 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  text.reset();
+  audio.stop();
+  engine->attachSoundHost(nullptr);
+  engine->attachLuaHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
