@@ -23,6 +23,8 @@ packages=(
   # HTTPS trusts the system's certificate store; the network tests make a test authority with
   # the openssl command.
   ca-certificates openssl
+  # Full-window movies are decoded with FFmpeg.
+  libavformat-dev libavcodec-dev libswscale-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

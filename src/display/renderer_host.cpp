@@ -141,6 +141,7 @@ void CRendererHost::drawFrame() {
       drawPicture(*m_renderer, m_bars[i], nullptr, at, 255.0f);
     }
   }
+  if (m_overlay) m_overlay->drawOverWindow(*m_renderer);
   m_renderer->endScene();
 }
 
@@ -159,7 +160,12 @@ void CRendererHost::onResize() {
   m_pendingClear = 2;
   if (m_transition.running()) m_transition.requestCapture();
   updateLayout();
-  // FIXME: fit the full-window video to the window again once videos exist.
+  if (m_overlay) m_overlay->onWindowResized(m_renderer->getWidth(), m_renderer->getHeight());
+}
+
+void CRendererHost::attachWindowOverlay(IWindowOverlay* overlay) {
+  m_overlay = overlay;
+  if (m_overlay) m_overlay->onWindowResized(m_renderer->getWidth(), m_renderer->getHeight());
 }
 
 // --- Lookups ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "display/tween_registry.h"
 #include "display/tween_set.h"
 #include "display/velmora_layer.h"
+#include "display/window_overlay.h"
 #include "engine/renderer_host_interface.h"
 #include "graphics/gdi_renderer.h"
 #include "graphics/image_loaders.h"
@@ -90,6 +91,10 @@ class CRendererHost : public IRendererHost {
   std::int32_t logicalHeight() const { return m_logicalHeight; }
   IRenderWindow* window() const { return m_window; }
 
+  // The picture drawn over the whole window after everything else (the full-window movie); null
+  // removes it. The overlay must outlive its attachment.
+  void attachWindowOverlay(IWindowOverlay* overlay);
+
   // The node at a dotted path in the back version of the tree, the scene scripts edit; null
   // when there is none. Tags that change the scene look nodes up here, so that a node made by
   // `lyc` can be changed before the next commit.
@@ -133,6 +138,7 @@ class CRendererHost : public IRendererHost {
   CScreenLayout m_layout;
   SurfacePtr m_sidePicture;
   SurfacePtr m_bars[2];
+  IWindowOverlay* m_overlay = nullptr;
   IMessageLayerSource* m_messageLayers = nullptr;
   // The screen is cleared while this is positive (it starts at 2) or the tree is empty.
   std::int32_t m_pendingClear = 2;

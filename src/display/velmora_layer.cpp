@@ -48,9 +48,15 @@ std::shared_ptr<IDisplayObject> CVelmoraLayer::clone(bool copyValues) const {
   if (copyValues) {
     copy->copyMembersFrom(*this);
     copy->m_singleVersion = m_singleVersion;
+    copy->m_video = m_video;
     copy->m_tweenIds = m_tweenIds;
   }
   return copy;
+}
+
+void CVelmoraLayer::drawPass(const CMatrix2D& matrix, float alpha) {
+  if (m_video) m_video->update();
+  CLayerSet::drawPass(matrix, alpha);
 }
 
 std::shared_ptr<CLayerSet> CVelmoraLayer::newGroup() const {

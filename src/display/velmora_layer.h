@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/layer_set.h"
+#include "display/layer_video.h"
 #include "graphics/surface_manager.h"
 #include "script/script_block.h"
 
@@ -38,8 +39,10 @@ class CVelmoraLayer : public CLayerSet {
                                                       std::shared_ptr<CLayer> image);
 
   // A new node of this class with the same renderer, cache and registry; with copyValues it
-  // shares every member (objects, child nodes, intermediate layer, tweens).
+  // shares every member (objects, child nodes, intermediate layer, video, tweens).
   std::shared_ptr<IDisplayObject> clone(bool copyValues) const override;
+  // A node holding a video lets it show the frame that is due before drawing like any node.
+  void drawPass(const CMatrix2D& matrix, float alpha) override;
   // The front object unless the node is single-version.
   std::shared_ptr<CDisplayObject> getWritableObject() override;
 
@@ -63,6 +66,12 @@ class CVelmoraLayer : public CLayerSet {
   bool isBusy() const;
   const std::set<std::int32_t>& tweenIds() const { return m_tweenIds; }
 
+  // The player of a video layer (null for other nodes).
+  void setVideo(std::shared_ptr<ILayerVideo> video) { m_video = std::move(video); }
+  const std::shared_ptr<ILayerVideo>& video() const { return m_video; }
+  // The player's isPlaying; false for a node without one.
+  bool isVideoPlaying() const { return m_video && m_video->isPlaying(); }
+
   // The node's display object is not double-buffered: edits go to the front.
   void setSingleVersion(bool single) { m_singleVersion = single; }
   bool singleVersion() const { return m_singleVersion; }
@@ -76,6 +85,7 @@ class CVelmoraLayer : public CLayerSet {
   CSurfaceManager* m_surfaces;
   CTweenRegistry* m_tweens;
   bool m_singleVersion = false;
+  std::shared_ptr<ILayerVideo> m_video;
   std::set<std::int32_t> m_tweenIds;
 };
 

@@ -131,6 +131,16 @@ bool CJpg::load(ISurface* surface, CFile& file) {
   return decode(*surface, contents.data(), size);
 }
 
+bool CJpg::readSize(const std::uint8_t* data, std::size_t size, std::uint32_t& width,
+                    std::uint32_t& height) {
+  if (!hasJpegStart(data, size)) return true;
+  JpegDecoder decoder;
+  if (readJpegHeader(&decoder, data, size)) return true;
+  width = decoder.m_info.image_width;
+  height = decoder.m_info.image_height;
+  return false;
+}
+
 bool CJpg::decode(ISurface& surface, const std::uint8_t* data, std::size_t size,
                   const std::uint8_t* alphaData, std::size_t alphaSize) {
   if (!hasJpegStart(data, size)) return true;

@@ -23,6 +23,9 @@ class CJpg : public IImageLoader {
   // JPEG becomes Rgb32 and a greyscale one Gray8. True on failure.
   [[nodiscard]] bool decode(ISurface& surface, const std::uint8_t* data, std::size_t size,
                             const std::uint8_t* alphaData = nullptr, std::size_t alphaSize = 0);
+  // Reads only the header of the JPEG `data`: its width and height. True on failure.
+  [[nodiscard]] static bool readSize(const std::uint8_t* data, std::size_t size,
+                                     std::uint32_t& width, std::uint32_t& height);
 };
 
 }  // namespace velmora

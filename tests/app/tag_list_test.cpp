@@ -15,6 +15,7 @@
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
 #include "text/text_host.h"
+#include "video/video.h"
 
 namespace velmora {
 namespace {
@@ -133,6 +134,7 @@ trophy engine/engine_tags
 tweenset display/tween_tags
 var engine/var_tags
 vibrate engine/engine_tags
+video video/video_tags
 voice sound/sound_tags
 wait engine/run_mode_tags
 )";
@@ -168,6 +170,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   CSoundSystem sound(*engine, mixer);
   CLua lua(*engine);
   CVelmoraHttp http(*engine);
+  CVideo video(*engine, display);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

@@ -25,6 +25,7 @@
 #include "net/velmora_http.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
+#include "video/video.h"
 
 namespace velmora {
 
@@ -84,6 +85,8 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // the server answers.
   http.setWaitForCompletion(true);
   engine->attachHttpHost(&http);
+  // Movies and video layers; it attaches itself to the engine and the drawing side.
+  CVideo video(*engine, rendererHost);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();

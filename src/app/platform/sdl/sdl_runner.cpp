@@ -35,6 +35,7 @@
 #include "net/velmora_http.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
+#include "video/video.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -177,6 +178,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   // answers, so a session plays the same every time.
   http.setWaitForCompletion(deterministic);
   engine->attachHttpHost(&http);
+  // Movies and video layers; it attaches itself to the engine and the drawing side. Movie sound
+  // stays silent until the sound side takes it (CVideo::setAudioOutput).
+  CVideo videoPlayback(*engine, *drawing);
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
