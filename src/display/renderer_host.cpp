@@ -37,7 +37,7 @@ SRendererChoice chooseSoftwareRenderer(IRenderWindow* window) {
 }
 
 CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const RendererChooser& choose)
-    : m_engine(engine), m_window(window) {
+    : m_engine(engine), m_window(window), m_layerInput(engine) {
   SRendererChoice choice = choose(window);
   m_renderer = std::move(choice.renderer);
   m_software = choice.software;
@@ -56,6 +56,7 @@ CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const Rend
       },
       cacheLimit);
   m_root = CVelmoraLayer::makeGroup(m_renderer, m_surfaces.get(), &m_tweens);
+  m_root->setLayerInput(&m_layerInput);
 
   m_logicalWidth = logicalSide("ini.Width", m_renderer->getWidth());
   m_logicalHeight = logicalSide("ini.Height", m_renderer->getHeight());
@@ -89,6 +90,7 @@ void CRendererHost::updateLayout() {
                                                       m_layout.bars[i].getHeight(), m_sidePicture)
                                      : nullptr;
   }
+  m_layerInput.setScreenMatrix(m_layout.matrix());
   // The input state converts window positions back: game = (client - offset) / scale.
   if (m_layout.scale > 0.0f)
     m_engine.input().setMapping(1.0f / m_layout.scale, m_layout.offsetX, m_layout.offsetY);
@@ -97,7 +99,7 @@ void CRendererHost::updateLayout() {
 void CRendererHost::registerTags() {
   // A name declared twice is a defect of the families, never of a game.
   for (bool (*addFamily)(CTagTable&, CRendererHost&) :
-       {addLayerTags, addTransitionTags, addTweenTags}) {
+       {addLayerTags, addLayerEventTags, addAnimationTags, addTransitionTags, addTweenTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_engine.tags(), *this);
     assert(!duplicate);
   }
