@@ -12,10 +12,10 @@ void CAnimationLayer::addFrame(const std::shared_ptr<CDisplayObject>& frame, std
   m_frames[time] = frame;
 }
 
-std::shared_ptr<CDisplayObject> CAnimationLayer::currentFrame() {
-  const std::uint32_t now = m_clock ? m_clock() : 0;
+std::shared_ptr<CDisplayObject> CAnimationLayer::frameAt(std::uint32_t now,
+                                                         std::uint32_t& start) const {
   // Unsigned: a clock that wrapped still gives the time since the start.
-  std::uint32_t elapsed = now - m_startTime;
+  std::uint32_t elapsed = now - start;
   std::uint32_t previous = 0;
   for (const auto& [key, frame] : m_frames) {
     if (elapsed < key) {
@@ -30,10 +30,9 @@ std::shared_ptr<CDisplayObject> CAnimationLayer::currentFrame() {
           if (it->second) return it->second;
         return nullptr;
       }
-      // Whole loops at once: the walk below then ends before the marker.
-      m_startTime += elapsed - elapsed % key;
-      elapsed %= key;
-      return currentFrame();
+      // Whole loops at once: the walk again then ends before the marker.
+      start += elapsed - elapsed % key;
+      return frameAt(now, start);
     }
     previous = key;
   }
@@ -41,8 +40,20 @@ std::shared_ptr<CDisplayObject> CAnimationLayer::currentFrame() {
   return nullptr;
 }
 
+std::shared_ptr<CDisplayObject> CAnimationLayer::currentFrame() {
+  return frameAt(m_clock ? m_clock() : 0, m_startTime);
+}
+
+std::uint32_t CAnimationLayer::getFlags() const {
+  std::uint32_t start = m_startTime;
+  const std::shared_ptr<CDisplayObject> frame = frameAt(m_clock ? m_clock() : 0, start);
+  return frame.get() != m_drawnFrame ? m_flags | kChangeLinear : m_flags;
+}
+
 void CAnimationLayer::onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t) {
-  if (const std::shared_ptr<CDisplayObject> frame = currentFrame()) frame->drawPass(worldMatrix, alpha);
+  const std::shared_ptr<CDisplayObject> frame = currentFrame();
+  m_drawnFrame = frame.get();
+  if (frame) frame->drawPass(worldMatrix, alpha);
 }
 
 std::int32_t CAnimationLayer::getRight() const {

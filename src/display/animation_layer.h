@@ -32,6 +32,10 @@ class CAnimationLayer : public CDisplayObject {
   // loops, so the frame after a long pause is the elapsed time modulo the loop time.
   std::shared_ptr<CDisplayObject> currentFrame();
 
+  // The change bits, with kChangeLinear while the frame to show now is not the one drawn last,
+  // so that a group drawn as one picture draws the animation's new frame.
+  std::uint32_t getFlags() const override;
+
   // IDisplayObject: the right and bottom of the frame under key 0.
   std::int32_t getRight() const override;
   std::int32_t getBottom() const override;
@@ -47,6 +51,12 @@ class CAnimationLayer : public CDisplayObject {
   Clock m_clock;
   FrameMap m_frames;
   std::uint32_t m_startTime = 0;
+  // The frame the last draw showed (compared only, never dereferenced).
+  const CDisplayObject* m_drawnFrame = nullptr;
+
+  // The frame to show at `now` for an animation started at `start`; `start` moves on by the
+  // whole loops passed.
+  std::shared_ptr<CDisplayObject> frameAt(std::uint32_t now, std::uint32_t& start) const;
 };
 
 }  // namespace velmora

@@ -34,7 +34,8 @@ void editPixel32(std::uint8_t* p, ELayerEdit mode, std::uint32_t color) {
       for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
       break;
     case ELayerEdit::kGray: {
-      const auto y = static_cast<std::uint8_t>(static_cast<std::int32_t>(luminance(p[2], p[1], p[0])));
+      const auto y =
+          static_cast<std::uint8_t>(static_cast<std::int32_t>(luminance(p[2], p[1], p[0])));
       p[0] = p[1] = p[2] = y;
       break;
     }
@@ -61,7 +62,8 @@ std::uint8_t editGray(std::uint8_t v, ELayerEdit mode, std::uint32_t color) {
     case ELayerEdit::kNegative:
       return static_cast<std::uint8_t>(~v);
     case ELayerEdit::kGray:
-      return static_cast<std::uint8_t>(std::min(255, static_cast<std::int32_t>(luminance(v, v, v))));
+      return static_cast<std::uint8_t>(
+          std::min(255, static_cast<std::int32_t>(luminance(v, v, v))));
     case ELayerEdit::kSepia:
       return sepiaByte(luminance(v, v, v), 145);
     case ELayerEdit::kAdd:

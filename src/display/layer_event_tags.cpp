@@ -141,7 +141,8 @@ void lydragTag(CRendererHost& host, const CScriptBlock& block, bool /*replay*/) 
 std::uint32_t editColor(const CScriptBlock& block) {
   const std::string color = block.get("color");
   std::string_view text = color;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
   return parseHexColor(text);
 }
 

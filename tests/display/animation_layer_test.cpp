@@ -146,6 +146,11 @@ TEST_F(AnimeTag, FramesChangeWithTheEngineClockAndKeepTheirOwnProperties) {
       "[anime id=z mode=init file=red.png]\n"
       "[anime id=z mode=add file=green.png time=100 left=10]\n"
       "[anime id=z mode=end time=200]\n"
+      // The same in a group drawn as one picture, four rows lower.
+      "[anime id=zg.a mode=init file=red.png]\n"
+      "[anime id=zg.a mode=add file=green.png time=100 left=10]\n"
+      "[anime id=zg.a mode=end time=200]\n"
+      "[lyprop id=zg top=4 intermediate_render=1]\n"
       "[trans type=0]\n[stop]\n");
   struct SFrame {
     int frame;
@@ -153,8 +158,8 @@ TEST_F(AnimeTag, FramesChangeWithTheEngineClockAndKeepTheirOwnProperties) {
     const char* right;
   };
   // Frame n runs at 1000 + n * 1000 / 60 ms.
-  const SFrame frames[] = {{1, "red", "-"},    {6, "red", "-"},   {7, "-", "green"},
-                           {12, "-", "green"}, {13, "red", "-"}};
+  const SFrame frames[] = {
+      {1, "red", "-"}, {6, "red", "-"}, {7, "-", "green"}, {12, "-", "green"}, {13, "red", "-"}};
   int at = 0;
   for (const SFrame& f : frames) {
     while (at < f.frame) {
@@ -163,6 +168,8 @@ TEST_F(AnimeTag, FramesChangeWithTheEngineClockAndKeepTheirOwnProperties) {
     }
     EXPECT_EQ(screen(0, 0), f.left) << f.frame;
     EXPECT_EQ(screen(10, 0), f.right) << f.frame;
+    EXPECT_EQ(screen(0, 4), f.left) << f.frame;
+    EXPECT_EQ(screen(10, 4), f.right) << f.frame;
   }
   EXPECT_EQ(takeConsole(), "");
   EXPECT_EQ(engine->saveData().layerRecords()["z"].size(), 3u);

@@ -70,13 +70,10 @@ TEST_F(LayerInput, OnlyTheTopmostClickRunsUnlessTheLowerLayerHasPenetration) {
     const char* expected;
   };
   const SStep steps[] = {
-      {5, 5, false, ""},
-      {5, 5, true, "f.click=1 "},
+      {5, 5, false, ""},   {5, 5, true, "f.click=1 "},
       {5, 5, true, ""},  // held, not pressed again
-      {35, 5, false, ""},
-      {35, 5, true, "f.click=1 f.low=1 "},
-      {25, 25, false, ""},
-      {25, 25, true, ""},  // outside every layer
+      {35, 5, false, ""},  {35, 5, true, "f.click=1 f.low=1 "},
+      {25, 25, false, ""}, {25, 25, true, ""},  // outside every layer
   };
   for (const SStep& step : steps) {
     if (step.down)
@@ -113,7 +110,8 @@ TEST_F(LayerInput, DisabledAndDeletedHandlersDoNotRun) {
       "[lyevent id=g type=click mode=disable]\n[trans type=0]\n[stop]\n");
   press(2, 2);
   EXPECT_EQ(fired(), "");
-  engine->executeBlock(CScriptBlock("lyevent", {{"id", "g"}, {"type", "click"}, {"mode", "enable"}}, 1), false);
+  engine->executeBlock(
+      CScriptBlock("lyevent", {{"id", "g"}, {"type", "click"}, {"mode", "enable"}}, 1), false);
   drawnFrame(2, 2);
   press(2, 2);
   EXPECT_EQ(fired(), "f.click=1 ");
@@ -137,11 +135,10 @@ TEST_F(LayerInput, ADraggableLayerFollowsTheMouseAndGetsNoClick) {
     std::int32_t left, top;
   };
   const SStep steps[] = {
-      {6, 6, true, "f.in=1 ", 4, 4},      // pressed on the layer: the drag starts
-      {16, 9, true, "f.drag=1 ", 14, 7},  // held: the layer moves with the mouse
+      {6, 6, true, "f.in=1 ", 4, 4},        // pressed on the layer: the drag starts
+      {16, 9, true, "f.drag=1 ", 14, 7},    // held: the layer moves with the mouse
       {20, 20, false, "f.end=1 ", 18, 18},  // released: moved once more, then the drag ends
-      {30, 30, false, "", 18, 18},
-      {2, 2, true, "", 18, 18},  // pressed outside: no drag
+      {30, 30, false, "", 18, 18},         {2, 2, true, "", 18, 18},  // pressed outside: no drag
   };
   for (const SStep& step : steps) {
     if (step.down)
@@ -199,7 +196,9 @@ class CFixedInput : public ILayerInput {
   bool primaryPressed() override { return false; }
   bool primaryDown() override { return false; }
   const CMatrix2D& screenMatrix() const override { return matrix; }
-  void postLayerEvent(std::int32_t kind, bool, const CScriptBlock&) override { posted.push_back(kind); }
+  void postLayerEvent(std::int32_t kind, bool, const CScriptBlock&) override {
+    posted.push_back(kind);
+  }
   std::int32_t x = 0, y = 0;
   CMatrix2D matrix;
   std::vector<std::int32_t> posted;
@@ -235,7 +234,8 @@ TEST(LayerHitTest, ThresholdClipAndRotation) {
     SCOPED_TRACE(c.name);
     testing::CScreen screen(16, 16);
     auto root = screen.group();
-    auto node = screen.image(testing::makeSurface(8, 8, c.format, std::vector<std::uint32_t>(64, c.pixel)));
+    auto node =
+        screen.image(testing::makeSurface(8, 8, c.format, std::vector<std::uint32_t>(64, c.pixel)));
     auto image = node->getFrontImage();
     image->setLeft(0);
     image->setClickableThreshold(c.threshold);
