@@ -78,8 +78,8 @@ void inputPass(benchmark::State& state, bool handlers) {
     ++frame;
   }
   state.counters["layers"] = kGroups * kLayersPerGroup;
-  state.counters["events"] = benchmark::Counter(static_cast<double>(mouse.posted),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["events"] =
+      benchmark::Counter(static_cast<double>(mouse.posted), benchmark::Counter::kAvgIterations);
 }
 
 void layerInputHandlers(benchmark::State& state) {
