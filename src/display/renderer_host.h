@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "display/engine_layer_input.h"
 #include "display/transition.h"
 #include "display/tween_registry.h"
 #include "display/tween_set.h"
@@ -27,6 +26,7 @@
 namespace velmora {
 
 class CVelmora;
+class CEngineLayerInput;
 
 // The renderer a host draws with, bound to its window.
 struct SRendererChoice {
@@ -88,7 +88,7 @@ class CRendererHost : public IRendererHost {
   std::int32_t logicalWidth() const { return m_logicalWidth; }
   std::int32_t logicalHeight() const { return m_logicalHeight; }
   IRenderWindow* window() const { return m_window; }
-  CEngineLayerInput& layerInput() { return m_layerInput; }
+  CEngineLayerInput& layerInput() { return *m_layerInput; }
 
   // The node at a dotted path in the back version of the tree, the scene scripts edit; null
   // when there is none. Tags that change the scene look nodes up here, so that a node made by
@@ -118,7 +118,8 @@ class CRendererHost : public IRendererHost {
   CTweenRegistry m_tweens;
   STweenSet m_tweenSet;
   std::shared_ptr<CVelmoraLayer> m_root;
-  CEngineLayerInput m_layerInput;
+  // The mouse and the handler posting of the layer input pass, handed to the root.
+  std::unique_ptr<CEngineLayerInput> m_layerInput;
   CTransition m_transition;
   std::int32_t m_logicalWidth = 0;
   std::int32_t m_logicalHeight = 0;
