@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the engine and runs the bundled demo game: in a window when
 # a display is there, else headless on the virtual clock with a recorded click, saving a
-# screenshot every second of game time and narrating its scenes on the console.
+# screenshot every second of game time and the sound as a WAV file, and narrating its scenes on
+# the console.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,5 +30,6 @@ session=build/demo-session.txt
     printf '%d shot %s/frame-%03d.png\n' "$frame" "$shots" "$frame"
   done
 } >"$session"
-./build/velmora -game demo -headless -frames 600 -session "$session" "$@"
+./build/velmora -game demo -headless -frames 600 -session "$session" -audio-out build/demo-audio.wav "$@"
 echo "demo: no display, so the demo ran headless; screenshots (one per second of game time) are in $shots"
+echo "demo: its sound, mixed in game time, is in build/demo-audio.wav"

@@ -7,11 +7,16 @@ packages=(
   cmake ninja-build g++ clang pkg-config clang-format
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libssl-dev libpng-dev libjpeg62-turbo-dev
+  # Ogg Vorbis: libvorbisfile decodes the game's music; libvorbisenc makes the demo's sounds and
+  # the tests' fixtures.
+  libvorbis-dev
   # The window, its input and OpenGL; Xvfb, xauth and xdotool run the window tests without a
   # screen, with Mesa's software OpenGL.
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
   # The end-to-end suites read screenshots' pixels with a small script.
   python3
+  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -73,14 +73,17 @@ void delOnPushTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) 
   engine.keyHandlers(true).erase(key);
 }
 
-// FIXME: hand these records to the music player and the sound-effect channels, which post
-// them with kind 0, once the sound players exist.
+// The record becomes the finish action of the music (no id) or of the effect channel's sound,
+// which posts it with kind 0 when the sound ends. The engine keeps a copy by id as well.
 void setOnSoundFinishTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
-  engine.soundFinishHandlers()[paramText(block, "id")] = handlerRecord(engine, block);
+  const CScriptBlock record = handlerRecord(engine, block);
+  engine.soundFinishHandlers()[paramText(block, "id")] = record;
+  engine.soundHost().setFinishHandler(paramText(block, "id"), record);
 }
 
 void delOnSoundFinishTag(CVelmora& engine, const CScriptBlock& block, bool /*replay*/) {
   engine.soundFinishHandlers().erase(paramText(block, "id"));
+  engine.soundHost().clearFinishHandler(paramText(block, "id"));
 }
 
 }  // namespace

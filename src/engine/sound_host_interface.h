@@ -1,5 +1,6 @@
 // ISoundHost: what the engine asks of the sound managers (music and sound effects). The engine
-// keeps them going once per frame, waits for effect channels and resets them at boot.
+// keeps them going once per frame, waits for effect channels, resets them at boot, hands them the
+// sound-finish records and asks them for `get_sound_info`.
 // CNullSoundHost stands in while no sound subsystem is attached: nothing plays and no channel
 // name is known.
 #pragma once
@@ -7,7 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "script/script_block.h"
+
 namespace velmora {
+
+class CVelmoraVariables;
 
 class ISoundHost {
  public:
@@ -25,6 +30,16 @@ class ISoundHost {
   virtual std::int32_t channelHandle(const std::string& name) = 0;
   // True while the effect sound with that handle plays.
   virtual bool isPlaying(std::int32_t handle) = 0;
+
+  // The sound-finish record of the current music (empty id) or of the effect channel `id`
+  // (only when that channel exists); the sound posts it when it ends.
+  virtual void setFinishHandler(const std::string& id, const CScriptBlock& record) = 0;
+  virtual void clearFinishHandler(const std::string& id) = 0;
+
+  // The `get_sound_info` results under `name`: the channel `id` when `hasId`, else the music
+  // and every channel.
+  virtual void writeSoundInfo(const std::string& id, bool hasId, const std::string& name,
+                              CVelmoraVariables& variables) = 0;
 };
 
 class CNullSoundHost final : public ISoundHost {
@@ -34,6 +49,10 @@ class CNullSoundHost final : public ISoundHost {
   void syncVolumes() override {}
   std::int32_t channelHandle(const std::string& /*name*/) override { return -1; }
   bool isPlaying(std::int32_t /*handle*/) override { return false; }
+  void setFinishHandler(const std::string& /*id*/, const CScriptBlock& /*record*/) override {}
+  void clearFinishHandler(const std::string& /*id*/) override {}
+  void writeSoundInfo(const std::string& /*id*/, bool /*hasId*/, const std::string& /*name*/,
+                      CVelmoraVariables& /*variables*/) override {}
 };
 
 }  // namespace velmora

@@ -94,6 +94,12 @@ void systemGetLayerInfo(CVelmora& engine, CSystemCall& call) {
                        call.variables());
 }
 
+// The sound host answers for the music and the effect channels (nothing without sound).
+void systemGetSoundInfo(CVelmora& engine, CSystemCall& call) {
+  engine.soundHost().writeSoundInfo(call.text("id"), call.has("id"), call.resultName(),
+                                    call.variables());
+}
+
 }  // namespace
 
 EngineSystemFunction findEngineSystemFunction(const std::string& name) {
@@ -105,7 +111,7 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   static const std::map<std::string, EngineSystemFunction> kFunctions = {
       {"screen_width", systemScreenWidth},    {"screen_height", systemScreenHeight},
       {"fullscreen", systemFullScreen},       {"minimize", systemMinimize},
-      {"get_layer_info", systemGetLayerInfo},
+      {"get_layer_info", systemGetLayerInfo}, {"get_sound_info", systemGetSoundInfo},
   };
   auto found = kFunctions.find(name);
   return found == kFunctions.end() ? nullptr : found->second;

@@ -28,12 +28,12 @@ class CFont {
  public:
   virtual ~CFont() = default;
 
-  // Opens `face` at `size` pixels. A source that cannot serve the request (or the style) fails,
-  // and the renderer then asks the next source.
+  // Opens `face` at `size` pixels; true when it opened. A source that cannot serve the request
+  // (or the style) returns false, and the renderer then asks the next source.
   virtual bool open(const std::string& face, std::int32_t charset, std::uint8_t size, bool bold,
                     bool italic, bool mono) = 0;
   // The glyph of a character code of the current encoding (Shift_JIS codes are lead byte << 8
-  // | trail byte; with UTF-8 the code is UTF-16).
+  // | trail byte; with UTF-8 the code is UTF-16); true when there is one.
   virtual bool getGlyph(std::uint32_t code, SGlyphBitmap& glyph) = 0;
 
   virtual std::uint8_t getSize() const { return m_size; }

@@ -10,6 +10,8 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 
 namespace velmora {
 namespace {
@@ -18,6 +20,7 @@ namespace {
 // Bytes below 0x20 are written as \xHH.
 constexpr const char* kTagList = R"(\x0Bgoto engine/flow_tags
 /tweenset display/tween_tags
+/voice sound/sound_tags
 @ engine/run_mode_tags
 alreadyread engine/run_mode_tags
 anime display/animation_tags
@@ -76,6 +79,12 @@ print engine/text_tags
 rclick engine/run_mode_tags
 return engine/flow_tags
 savess display/transition_tags
+sefade sound/sound_tags
+sefadein sound/sound_tags
+sefadeout sound/sound_tags
+sepan sound/sound_tags
+seplay sound/sound_tags
+sestop sound/sound_tags
 setonautomodein engine/handler_tags
 setonautomodeout engine/handler_tags
 setonbacklogin engine/handler_tags
@@ -96,9 +105,16 @@ setonrollout display/layer_event_tags
 setonrollover display/layer_event_tags
 setonsoundfinish engine/handler_tags
 setonwindowbutton engine/handler_tags
+sfade sound/sound_tags
+sfadein sound/sound_tags
+sfadeout sound/sound_tags
 skip engine/run_mode_tags
+span sound/sound_tags
+splay sound/sound_tags
+sstop sound/sound_tags
 statusbar engine/window_tags
 stop engine/flow_tags
+sxfade sound/sound_tags
 tag engine/flow_tags
 takess display/transition_tags
 trans display/transition_tags
@@ -106,6 +122,7 @@ trophy engine/engine_tags
 tweenset display/tween_tags
 var engine/var_tags
 vibrate engine/engine_tags
+voice sound/sound_tags
 wait engine/run_mode_tags
 )";
 
@@ -135,6 +152,8 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

@@ -101,7 +101,17 @@ class CRecordingSoundHost : public ISoundHost {
   void syncVolumes() override { ++syncs; }
   std::int32_t channelHandle(const std::string& name) override { return name == "voice" ? 7 : -1; }
   bool isPlaying(std::int32_t handle) override { return handle == 7 && playing; }
+  void setFinishHandler(const std::string& id, const CScriptBlock& record) override {
+    calls.push_back("finish " + id + " " + record.get("label"));
+  }
+  void clearFinishHandler(const std::string& id) override { calls.push_back("no finish " + id); }
+  void writeSoundInfo(const std::string& id, bool hasId, const std::string& name,
+                      CVelmoraVariables& variables) override {
+    calls.push_back("info " + id + (hasId ? " with id " : " ") + name);
+    variables.setInt(name + ".playing", 1);
+  }
 
+  std::vector<std::string> calls;
   bool playing = true;
   int resets = 0;
   int updates = 0;
@@ -363,6 +373,16 @@ TEST_F(HostsTest, ASoundWaitEndsWhenItsChannelStops) {
   // Once at boot, then every frame, as updates are.
   EXPECT_EQ(sound.syncs, 5);
   EXPECT_EQ(sound.updates, 4);
+}
+
+TEST_F(HostsTest, SoundFinishHandlersAndSoundInfoGoToTheSoundHost) {
+  bootWithHosts(
+      "[setonsoundfinish label=a][setonsoundfinish id=fx label=b][delonsoundfinish id=fx]\n"
+      "[var system=get_sound_info name=f.all][var system=get_sound_info id=fx name=f.fx]\n");
+  frame();
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"finish  a", "finish fx b", "no finish fx",
+                                                   "info  f.all", "info fx with id f.fx"}));
+  EXPECT_EQ(var("f.fx.playing"), "1");
 }
 
 TEST_F(HostsTest, AutoModeWaitsForItsSyncChannels) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/frame_loop.h"
+#include "app/platform/headless/headless_audio_sink.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/renderer_choice.h"
 #include "app/session/frame_keeper.h"
@@ -19,6 +20,8 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 
 namespace velmora {
 
@@ -57,6 +60,18 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  // The sound mixes in virtual time: each frame's share of samples after the frame's update.
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
+  engine->attachSoundHost(&sound);
+  CHeadlessAudioSink audio;
+  if (!options.audioOutPath.empty() && audio.writeTo(options.audioOutPath)) {
+    std::fprintf(stderr, "velmora: cannot write the audio file %s\n", options.audioOutPath.c_str());
+    engine->attachSoundHost(nullptr);
+    return 1;
+  }
+  (void)audio.start(
+      [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); });
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
@@ -72,11 +87,14 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
     clock.setFrame(frame);
     if (player.beginFrame(frame, source, input, engine->variables())) break;
     loop.runFrame();
+    audio.mixFrame(frame);
     player.endFrame(frame, window);
     if (loop.engineFinished()) break;
   }
 
   loop.closeWindow();
+  audio.stop();
+  engine->attachSoundHost(nullptr);
   return 0;
 }
 

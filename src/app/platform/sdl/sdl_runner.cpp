@@ -9,6 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/frame_stats.h"
+#include "app/platform/sdl/sdl_audio_sink.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
 #include "app/platform/sdl/sdl_gl_presenter.h"
@@ -29,6 +30,8 @@
 #include "files/archive_index.h"
 #include "input/fps.h"
 #include "input/input.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_system.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -153,6 +156,14 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  // The sound device mixes on SDL's audio thread; without one the game plays silently.
+  CSoundMixer mixer;
+  CSoundSystem sound(*engine, mixer);
+  engine->attachSoundHost(&sound);
+  CSdlAudioSink audio;
+  if (audio.start(
+          [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); }))
+    std::fprintf(stderr, "velmora: no sound device (%s); playing without sound\n", SDL_GetError());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -163,6 +174,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    audio.stop();
+    engine->attachSoundHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -198,6 +211,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  audio.stop();
+  engine->attachSoundHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
