@@ -13,6 +13,8 @@ packages=(
   # The window, its input and OpenGL; Xvfb, xauth and xdotool run the window tests without a
   # screen, with Mesa's software OpenGL.
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
+  # Lua 5.1 for the scripts' Lua code.
+  liblua5.1-0-dev
   # The end-to-end suites read screenshots' pixels with a small script.
   python3
   # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.

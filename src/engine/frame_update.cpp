@@ -30,7 +30,7 @@ void CVelmora::update(std::uint32_t frameMs) {
   m_eventOnce[0] = false;
   m_eventOnce[1] = false;
   m_soundHost->syncVolumes();
-  callLuaHook(m_onEnterFrame, "onEnterFrame");
+  callLuaHook(kLuaHookEnterFrame);
 
   if (m_autoMode && roleTriggered(m_runModes.stopByClick ? kRoleAutoStopByClick : kRoleAutoStop)) {
     setAutoMode(false, false);

@@ -12,6 +12,25 @@
 
 namespace velmora {
 
+// True for a dotted Lua name: identifiers ([A-Za-z_][A-Za-z0-9_]*) joined by single dots, as
+// hook names and `calllua` functions are written.
+inline bool isDottedLuaName(const std::string& name) {
+  bool atStart = true;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.') {
+      if (atStart) return false;
+      atStart = true;
+    } else if (letter || (digit && !atStart)) {
+      atStart = false;
+    } else {
+      return false;
+    }
+  }
+  return !atStart;
+}
+
 class ILuaHost {
  public:
   virtual ~ILuaHost() = default;

@@ -33,13 +33,29 @@ bool CVelmora::luaTagFilter(const CScriptBlock& block) {
   return skip;
 }
 
-void CVelmora::callLuaHook(std::string& functionName, const char* hookName) {
+void CVelmora::callLuaHook(ELuaHook hook, const CScriptParameters& parameters) {
+  std::string& functionName = m_luaHooks[hook];
   if (functionName.empty()) return;
-  if (m_luaHost->callFunction(functionName, CScriptParameters())) {
-    logMessage(0, "[Lua] %s %s: %s", hookName, functionName.c_str(),
+  // The function may name another function for its own hook while it runs: a failure clears
+  // the name that was called, not the new one.
+  const std::string called = functionName;
+  if (m_luaHost->callFunction(called, parameters)) {
+    logMessage(0, "[Lua] %s %s: %s", luaHookName(hook), called.c_str(),
                m_luaHost->lastError().c_str());
-    functionName.clear();
+    if (functionName == called) functionName.clear();
   }
+}
+
+bool CVelmora::setLuaHook(ELuaHook hook, const std::string& functionName) {
+  if (!functionName.empty() && !isDottedLuaName(functionName)) return true;
+  m_luaHooks[hook] = functionName;
+  return false;
+}
+
+const char* CVelmora::luaHookName(ELuaHook hook) {
+  static constexpr const char* kNames[kLuaHookCount] = {"onEnterFrame", "onClickWaitIn",
+                                                        "onClickWaitOut", "onSave", "onLoad"};
+  return kNames[hook];
 }
 
 }  // namespace velmora

@@ -49,9 +49,9 @@ void CVelmora::setState(std::int32_t code) {
   else if (code == kStateBacklog)
     fireHandler(m_handlers[kHandlerBacklogIn]);
   else if (code == kStateClickWait)
-    callLuaHook(m_onClickWaitIn, "onClickWaitIn");
+    callLuaHook(kLuaHookClickWaitIn);
   else if (old == kStateClickWait && code == kStateRunning)
-    callLuaHook(m_onClickWaitOut, "onClickWaitOut");
+    callLuaHook(kLuaHookClickWaitOut);
 }
 
 void CVelmora::restorePreviousState() {

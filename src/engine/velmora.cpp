@@ -115,9 +115,7 @@ bool CVelmora::boot() {
   m_repeatKeyHandlers.clear();
   m_soundFinishHandlers.clear();
   m_deferredHandlers.clear();
-  m_onEnterFrame.clear();
-  m_onClickWaitIn.clear();
-  m_onClickWaitOut.clear();
+  for (auto& hook : m_luaHooks) hook.clear();
 
   m_variables.setInt("s.bgmvol", 1000);
   m_variables.setInt("s.sevol", 1000);

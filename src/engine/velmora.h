@@ -76,6 +76,17 @@ enum EExecutionState : std::int32_t {
   kStateFinished = 13,
 };
 
+// The Lua hooks: engine members that name the Lua function called at each point, saved with the
+// game by their names (luaHookName).
+enum ELuaHook : int {
+  kLuaHookEnterFrame = 0,
+  kLuaHookClickWaitIn,
+  kLuaHookClickWaitOut,
+  kLuaHookSave,
+  kLuaHookLoad,
+  kLuaHookCount,
+};
+
 // The stored event handler slots, in the order the engine keeps them.
 enum EHandlerSlot : int {
   kHandlerAutoModeIn = 0,
@@ -361,9 +372,18 @@ class CVelmora {
   // The Lua hook points. True when the tag filter took the block; a failing filter is reported
   // and the block runs.
   bool luaTagFilter(const CScriptBlock& block);
-  // Calls the function a hook names (nothing for an empty name); a failing function is reported
-  // with the hook's name and its hook is cleared.
-  void callLuaHook(std::string& functionName, const char* hookName);
+  // Calls the function a hook names (nothing for an empty name), with `parameters` as a table
+  // when there are any; a failing function is reported with the hook's name and its hook is
+  // cleared.
+  void callLuaHook(ELuaHook hook, const CScriptParameters& parameters = CScriptParameters());
+  // The function name a hook holds ("" for none).
+  const std::string& luaHook(ELuaHook hook) const { return m_luaHooks[hook]; }
+  // Names the function of a hook. A hook name comes back from save files, which players share,
+  // so only the empty name and dotted identifiers ("table.function") are taken: true, and the
+  // hook unchanged, for anything else.
+  [[nodiscard]] bool setLuaHook(ELuaHook hook, const std::string& functionName);
+  // "onEnterFrame", "onClickWaitIn", "onClickWaitOut", "onSave", "onLoad".
+  static const char* luaHookName(ELuaHook hook);
 
  private:
   // What the frame loop does after one step.
@@ -473,10 +493,8 @@ class CVelmora {
   std::map<std::string, CScriptBlock> m_soundFinishHandlers;
   std::deque<CScriptBlock> m_deferredHandlers;
   std::int32_t m_screenDirection = 0;
-  // Lua hook names.
-  std::string m_onEnterFrame;
-  std::string m_onClickWaitIn;
-  std::string m_onClickWaitOut;
+  // Lua hook names, by ELuaHook.
+  std::string m_luaHooks[kLuaHookCount];
 
   // The seam to the window and the shell.
   std::unique_ptr<IEngineHost> m_ownedHost;

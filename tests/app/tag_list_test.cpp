@@ -12,6 +12,7 @@
 #include "engine/engine_fixture.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
+#include "lua/lua_bridge.h"
 
 namespace velmora {
 namespace {
@@ -27,6 +28,7 @@ anime display/animation_tags
 animedel display/layer_tags
 automode engine/run_mode_tags
 call engine/flow_tags
+calllua lua/lua_tags
 callnative engine/engine_tags
 caption engine/window_tags
 debug engine/engine_tags
@@ -154,6 +156,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   CRendererHost display(*engine, &window);
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
+  CLua lua(*engine);
   EXPECT_EQ(listTags(engine->tags()), kTagList);
 }
 

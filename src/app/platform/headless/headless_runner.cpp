@@ -22,6 +22,7 @@
 #include "input/input.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
+#include "lua/lua_bridge.h"
 
 namespace velmora {
 
@@ -72,9 +73,13 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   }
   (void)audio.start(
       [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); });
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  CLua lua(*engine);
+  engine->attachLuaHost(&lua);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
+    engine->attachLuaHost(nullptr);
     return 0;
   }
 
@@ -95,6 +100,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   loop.closeWindow();
   audio.stop();
   engine->attachSoundHost(nullptr);
+  engine->attachLuaHost(nullptr);
   return 0;
 }
 

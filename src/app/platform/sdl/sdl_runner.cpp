@@ -32,6 +32,7 @@
 #include "input/input.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
+#include "lua/lua_bridge.h"
 
 // The sanitizer builds check for leaks at exit. The system's D-Bus library, which SDL starts for
 // the screen saver and input methods, keeps a buffer for the life of the process by design; it is
@@ -164,6 +165,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   if (audio.start(
           [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); }))
     std::fprintf(stderr, "velmora: no sound device (%s); playing without sound\n", SDL_GetError());
+  // Lua comes before the boot: the boot script's Lua sections run as it loads.
+  auto lua = std::make_unique<CLua>(*engine);
+  engine->attachLuaHost(lua.get());
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -176,6 +180,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
     reportBootFailure(deterministic);
     audio.stop();
     engine->attachSoundHost(nullptr);
+    engine->attachLuaHost(nullptr);
     engine->attachRendererHost(nullptr);
     return 0;
   }
@@ -213,6 +218,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   loop.closeWindow();
   audio.stop();
   engine->attachSoundHost(nullptr);
+  engine->attachLuaHost(nullptr);
   engine->attachRendererHost(nullptr);
   if (reportFrames) frameStats.report(stderr);
   return 0;
