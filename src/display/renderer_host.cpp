@@ -119,7 +119,8 @@ void CRendererHost::inputPass() {
   // The same matrix as drawing, so that the pass leaves the tree's matrices (and the prepared
   // pictures that depend on them) as drawing needs them.
   m_root->inputPass(m_layout.matrix(), 255.0f);
-  // FIXME: the sliders and the message layers follow in name order once they exist.
+  // FIXME: the sliders come between the tree and the message layers once they exist.
+  if (m_messageLayers) m_messageLayers->messageLayerPass(m_layout.matrix(), false);
 }
 
 void CRendererHost::drawFrame() {
@@ -134,8 +135,8 @@ void CRendererHost::drawFrame() {
   const CMatrix2D screenMatrix = m_layout.matrix();
   m_root->drawPass(screenMatrix, 255.0f);
   drawTransitionOverlay(screenMatrix);
-  // FIXME: the sliders, then every message layer that is not hidden, in name order and with the
-  // screen matrix, once they exist.
+  // FIXME: the sliders come before the message layers once they exist.
+  if (m_messageLayers) m_messageLayers->messageLayerPass(screenMatrix, true);
   m_renderer->setRenderTarget(nullptr);
   if (m_layout.barsVisible) {
     for (int i = 0; i < 2; ++i) {
@@ -174,6 +175,14 @@ std::shared_ptr<CVelmoraLayer> CRendererHost::findForEdit(const std::string& pat
 
 std::shared_ptr<CVelmoraLayer> CRendererHost::findFront(const std::string& path) const {
   return std::dynamic_pointer_cast<CVelmoraLayer>(m_root->find(path));
+}
+
+std::shared_ptr<CVelmoraLayer> CRendererHost::findTarget(const std::string& id) const {
+  std::shared_ptr<CVelmoraLayer> node = findForEdit(id);
+  if (!node && id == "!") node = m_root;
+  if (!node && !id.empty() && id[0] == '~' && m_messageLayers)
+    node = m_messageLayers->findMessageLayer(id.substr(1));
+  return node;
 }
 
 void CRendererHost::setLayerVisible(const std::string& id, bool visible) {

@@ -13,6 +13,5 @@ class CTagTable;
 [[nodiscard]] bool addHandlerTags(CTagTable& tags);
 [[nodiscard]] bool addVarTags(CTagTable& tags);
 [[nodiscard]] bool addFileTags(CTagTable& tags);
-[[nodiscard]] bool addTextTags(CTagTable& tags);
 
 }  // namespace velmora

@@ -4,11 +4,14 @@
 // so text is always fully shown and nothing appears on screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "script/script_block.h"
 
 namespace velmora {
+
+class CVelmoraVariables;
 
 class ITextHost {
  public:
@@ -42,6 +45,20 @@ class ITextHost {
   // when the hidden state ends.
   virtual void hideMessageLayers() = 0;
   virtual void showMessageLayers() = 0;
+
+  // get_message_layer_width and get_message_layer_height: the size of the text laid out in the
+  // current message layer.
+  virtual std::int32_t currentLayerTextWidth() = 0;
+  virtual std::int32_t currentLayerTextHeight() = 0;
+  // get_message_tags: writes name.0 … and name.size from the recorded text tags of the message
+  // layer `id` (with `allFonts`, the page's font stack first). False, writing nothing, when no
+  // text tags are recorded for that layer.
+  virtual bool writeMessageTags(const std::string& id, bool allFonts, const std::string& name,
+                                CVelmoraVariables& variables) = 0;
+  // get_font: the installed families that cover Japanese as name.0 … and name.size; with
+  // `vertical` only the names beginning with "@", otherwise only the others.
+  virtual void writeFontFamilies(bool monospace, bool vertical, const std::string& name,
+                                 CVelmoraVariables& variables) = 0;
 };
 
 class CNullTextHost final : public ITextHost {
@@ -57,6 +74,14 @@ class CNullTextHost final : public ITextHost {
   void hideGlyph() override {}
   void hideMessageLayers() override {}
   void showMessageLayers() override {}
+  std::int32_t currentLayerTextWidth() override { return 0; }
+  std::int32_t currentLayerTextHeight() override { return 0; }
+  bool writeMessageTags(const std::string& /*id*/, bool /*allFonts*/, const std::string& /*name*/,
+                        CVelmoraVariables& /*variables*/) override {
+    return false;
+  }
+  void writeFontFamilies(bool /*monospace*/, bool /*vertical*/, const std::string& /*name*/,
+                         CVelmoraVariables& /*variables*/) override {}
 };
 
 }  // namespace velmora

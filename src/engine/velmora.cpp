@@ -61,7 +61,7 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
   // Every family adds its declared entries here; a name declared twice is a defect of the
   // families, never of a game.
   for (bool (*addFamily)(CTagTable&) : {addEngineTags, addFlowTags, addRunModeTags, addWindowTags,
-                                        addHandlerTags, addVarTags, addFileTags, addTextTags}) {
+                                        addHandlerTags, addVarTags, addFileTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_tags);
     assert(!duplicate);
   }
