@@ -1,6 +1,9 @@
 #include "display/layer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/composite.h"
 #include "graphics/gdi_renderer.h"
@@ -29,8 +32,14 @@ bool CLayer::isEventEnabled(std::int32_t kind) const {
   return isEventKind(kind) && m_enabled[kind];
 }
 
-void CLayer::setEventHandler(std::int32_t kind, const CScriptBlock& handler) {
-  if (isEventKind(kind)) m_handlers[kind] = handler;
+void CLayer::setEventHandler(std::int32_t kind, const CScriptBlock& handler, bool penetration) {
+  if (!isEventKind(kind)) return;
+  m_handlers[kind] = handler;
+  m_penetration[kind] = penetration;
+}
+
+bool CLayer::getEventPenetration(std::int32_t kind) const {
+  return isEventKind(kind) && m_penetration[kind];
 }
 
 void CLayer::setEventEnabled(std::int32_t kind, bool enabled) {
@@ -223,10 +232,10 @@ void CLayer::onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t fla
   target->endDraw();
 }
 
-bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
+bool CLayer::hitTestPoint(const CMatrix2D& inverse, float x, float y) const {
   if (!m_surface) return false;
   float u, v;
-  m_inverseWorld.transformPoint(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, u, v);
+  inverse.transformPoint(x, y, u, v);
   if (!std::isfinite(u) || !std::isfinite(v)) return false;
   const double pu = std::floor(static_cast<double>(u));
   const double pv = std::floor(static_cast<double>(v));
@@ -240,9 +249,103 @@ bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
   const std::int64_t pixel = m_surface->getPixel(point);
   m_surface->unlock();
   if (pixel < 0) return false;
+  // A Gray8 pixel is one byte and has no alpha: it counts as 0.
   const std::int32_t alpha =
       m_surface->getFormat() == Gray8 ? 0 : static_cast<std::int32_t>((pixel >> 24) & 0xFF);
   return alpha >= m_clickableThreshold;
+}
+
+bool CLayer::hitTest(std::int32_t x, std::int32_t y) const {
+  return hitTestPoint(m_inverseWorld, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+}
+
+bool CLayer::hitTestMouse() {
+  if (!m_input) return false;
+  if (!m_inputInverseValid || !m_inputWorldMatrix.equals(m_inputInverseOf)) {
+    m_inputInverseOf = m_inputWorldMatrix;
+    m_inputInverse = m_inputWorldMatrix;
+    m_inputInverse.invert();
+    m_inputInverseValid = true;
+  }
+  // The pixel centre under the mouse, taken from logical coordinates into the space the pass's
+  // matrices map into, then back through the layer's own transform.
+  float x, y;
+  m_input->screenMatrix().transformPoint(static_cast<float>(m_input->mouseX()) + 0.5f,
+                                         static_cast<float>(m_input->mouseY()) + 0.5f, x, y);
+  return hitTestPoint(m_inputInverse, x, y);
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+bool CLayer::eventActive(std::int32_t kind) const {
+  return !m_handlers[kind].name.empty() && m_enabled[kind];
+}
+
+void CLayer::fireEvent(std::int32_t kind) {
+  if (!m_input || !eventActive(kind)) return;
+  // Click and rollover without penetration run once per frame: the first layer the pass meets
+  // is the topmost one. The other events always run.
+  const bool oncePerFrame =
+      (kind == kLayerEventClick || kind == kLayerEventRollover) && !m_penetration[kind];
+  // A copy: the handler may replace this layer's handlers while it is posted.
+  const CScriptBlock record = m_handlers[kind];
+  m_input->postLayerEvent(kind, oncePerFrame, record);
+}
+
+void CLayer::onInput(const CMatrix2D&, float, std::uint32_t) {
+  if (!m_input) return;
+  if (!m_draggable && !eventActive(kLayerEventClick) && !eventActive(kLayerEventRollover) &&
+      !eventActive(kLayerEventRollout))
+    return;
+  const bool hit = hitTestMouse();
+  if (hit && !m_draggable && m_input->primaryPressed()) fireEvent(kLayerEventClick);
+  if (hit && !m_hovering) fireEvent(kLayerEventRollover);
+  if (!hit && m_hovering) fireEvent(kLayerEventRollout);
+  if (m_draggable) {
+    if (isDragging())
+      followDrag();
+    else if (hit && m_input->primaryPressed())
+      updateDrag();
+  }
+  m_hovering = hit;
+}
+
+void CLayer::followDrag() {
+  const std::int64_t left =
+      std::int64_t{m_dragStartLeft} + (std::int64_t{m_input->mouseX()} - m_dragOriginX);
+  const std::int64_t top =
+      std::int64_t{m_dragStartTop} + (std::int64_t{m_input->mouseY()} - m_dragOriginY);
+  const auto clamp = [](std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  };
+  // The position changes at once; the change bits make the next draw (and the next input
+  // pass) rebuild the world matrix from it.
+  setLeft(clamp(left));
+  setTop(clamp(top));
+  if (!m_input->primaryDown()) {
+    fireEvent(kLayerEventDragOut);
+    m_dragging = false;
+    m_dragOriginX = -1;
+    m_dragOriginY = -1;
+  } else {
+    fireEvent(kLayerEventDrag);
+  }
+}
+
+void CLayer::updateDrag() {
+  if (!m_draggable || !m_input) return;
+  fireEvent(kLayerEventDragIn);
+  m_dragOriginX = m_input->mouseX();
+  m_dragOriginY = m_input->mouseY();
+  m_dragStartLeft = m_left;
+  m_dragStartTop = m_top;
+  m_dragging = true;
+}
+
+void CLayer::setVisible(bool value) {
+  if (value && !m_visible && !m_handlers[kLayerEventRollout].name.empty())
+    m_hovering = hitTestMouse();
+  CDisplayObject::setVisible(value);
 }
 
 LayerFactory softwareLayerFactory(IGraphicsRenderer* renderer) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "display/display_object.h"
+#include "display/layer_input.h"
 #include "graphics/prepare.h"
 #include "graphics/renderer.h"
 #include "graphics/row_workers.h"
@@ -45,7 +46,10 @@ class ILayer {
   virtual void setColorKey(std::uint32_t color) = 0;
   virtual void setClickableThreshold(std::int32_t threshold) = 0;
   virtual void setDraggable(bool draggable) = 0;
-  virtual void setEventHandler(std::int32_t kind, const CScriptBlock& handler) = 0;
+  // `penetration` matters for click and rollover only: without it at most one handler of that
+  // event runs per frame, the topmost layer's.
+  virtual void setEventHandler(std::int32_t kind, const CScriptBlock& handler,
+                               bool penetration) = 0;
   virtual void setEventEnabled(std::int32_t kind, bool enabled) = 0;
   virtual void updateDrag() = 0;
 };
@@ -74,10 +78,11 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   void setColorKey(std::uint32_t color) override;
   void setClickableThreshold(std::int32_t threshold) override { m_clickableThreshold = threshold; }
   void setDraggable(bool draggable) override { m_draggable = draggable; }
-  void setEventHandler(std::int32_t kind, const CScriptBlock& handler) override;
+  void setEventHandler(std::int32_t kind, const CScriptBlock& handler, bool penetration) override;
   void setEventEnabled(std::int32_t kind, bool enabled) override;
-  // FIXME: dragging moves the layer with the mouse once layer input exists.
-  void updateDrag() override {}
+  // Starts a drag at the mouse position (a layer that is not draggable ignores it): runs the
+  // drag-in handler and remembers the mouse position and the layer's left and top.
+  void updateDrag() override;
 
   // ISize: the clip size when a clip is set, else the image size; 0 without an image.
   std::int32_t getWidth() const override;
@@ -88,10 +93,17 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   std::int32_t getBottom() const override;
   std::shared_ptr<IDisplayObject> clone(bool copyValues) const override;
   void setClip(const CRect& value) override;
+  // Showing a hidden layer that has a rollout handler first takes the hover state from a hit
+  // test, so a layer that appears under the cursor fires no rollover but does fire its rollout
+  // when the cursor leaves.
+  void setVisible(bool value) override;
   void collectBounds(std::vector<SBounds>& list, const CMatrix2D& matrix, bool back) override;
 
   // CDisplayObject: the inverse world matrix is kept with the world matrix.
   void updateWorldMatrix() override;
+  // The layer's part of the input pass: hit test, click, rollover, rollout and dragging. Layers
+  // that are not draggable and have no enabled click, rollover or rollout handler skip it.
+  void onInput(const CMatrix2D& worldMatrix, float alpha, std::uint32_t flags) override;
   // Prepares the picture when needed and blits it onto the renderer's current render target.
   void onDraw(const CMatrix2D& worldMatrix, float alpha, std::uint32_t flags) override;
 
@@ -103,8 +115,10 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   // intersected with the image) and not more transparent than the clickable threshold. The
   // position is in the space the world matrix maps into, which is the window's while the tree
   // is drawn with the screen matrix.
-  // FIXME: layer input converts the logical mouse position to that space once it exists.
   bool hitTest(std::int32_t x, std::int32_t y) const;
+  // The hit test of the input pass: the mouse position of the layer input, in logical screen
+  // coordinates, against the world matrix of the last input pass. False without a layer input.
+  bool hitTestMouse();
   // Makes the prepared picture for drawing with `matrix` onto the current render target when
   // `flags` (change bits), a new world matrix, or `force` ask for it.
   void prepare(const CMatrix2D& matrix, std::uint32_t flags, bool force);
@@ -112,9 +126,25 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   const CMatrix2D& getInverseWorldMatrix() const { return m_inverseWorld; }
   IGraphicsRenderer* getRenderer() const { return m_renderer; }
 
+  // Where the input pass reads the mouse and posts handlers; set by the node that holds the
+  // layer before each pass (null: the layer takes no input).
+  void setLayerInput(ILayerInput* input) { m_input = input; }
+  ILayerInput* layerInput() const { return m_input; }
+  bool getEventPenetration(std::int32_t kind) const;
+  bool isHovering() const { return m_hovering; }
+  bool isDragging() const { return m_dragging; }
+
  private:
   // The shown part of the image: the clip intersected with the image, or the whole image.
   CRect shownRectangle() const;
+  // Whether the point (x, y), mapped through `inverse` into image coordinates, lands on a
+  // pixel of the shown part that is not more transparent than the clickable threshold.
+  bool hitTestPoint(const CMatrix2D& inverse, float x, float y) const;
+  // Posts the handler of `kind` when it is set and enabled.
+  void fireEvent(std::int32_t kind);
+  bool eventActive(std::int32_t kind) const;
+  // Moves the dragged layer to follow the mouse and ends the drag once the button is up.
+  void followDrag();
   // Whether the prepared picture can be drawn for `matrix` and the change bits `flags` (moved
   // along when the matrix moved it by whole pixels).
   bool preparedPictureFits(const CMatrix2D& matrix, std::uint32_t flags);
@@ -128,7 +158,23 @@ class CLayer : public ILayer, public CDisplayObject, public ISize {
   bool m_draggable = false;
   CScriptBlock m_handlers[kLayerEventCount];
   bool m_enabled[kLayerEventCount] = {true, true, true, true, true, true};
+  bool m_penetration[kLayerEventCount] = {};
   CMatrix2D m_inverseWorld;
+
+  // Input state: the hover flag and the drag (mouse position and layer position at its start;
+  // the origin is (-1, -1) while no drag runs) belong to the object the input pass tests. A
+  // flag says whether a drag runs, since the mouse may really be at (-1, -1).
+  ILayerInput* m_input = nullptr;
+  bool m_hovering = false;
+  bool m_dragging = false;
+  std::int32_t m_dragOriginX = -1;
+  std::int32_t m_dragOriginY = -1;
+  std::int32_t m_dragStartLeft = 0;
+  std::int32_t m_dragStartTop = 0;
+  // The inverse of the input pass's world matrix and the matrix it was made from.
+  CMatrix2D m_inputInverse;
+  CMatrix2D m_inputInverseOf;
+  bool m_inputInverseValid = false;
 
   // The prepared picture and what it was made for.
   CPreparedImage m_prepared;

@@ -86,6 +86,7 @@ void CLayerSet::copyMembersFrom(const CLayerSet& other) {
   m_frontChildren = other.m_frontChildren;
   m_backChildren = other.m_backChildren;
   m_intermediate = other.m_intermediate;
+  m_layerInput = other.m_layerInput;
 }
 
 std::shared_ptr<CLayerSet> CLayerSet::newGroup() const {
@@ -152,8 +153,8 @@ void CLayerSet::setDraggable(bool draggable) {
   setOnBothImages([&](CLayer& layer) { layer.setDraggable(draggable); });
 }
 
-void CLayerSet::setEventHandler(std::int32_t kind, const CScriptBlock& handler) {
-  setOnBothImages([&](CLayer& layer) { layer.setEventHandler(kind, handler); });
+void CLayerSet::setEventHandler(std::int32_t kind, const CScriptBlock& handler, bool penetration) {
+  setOnBothImages([&](CLayer& layer) { layer.setEventHandler(kind, handler, penetration); });
 }
 
 void CLayerSet::setEventEnabled(std::int32_t kind, bool enabled) {
@@ -161,7 +162,13 @@ void CLayerSet::setEventEnabled(std::int32_t kind, bool enabled) {
 }
 
 void CLayerSet::updateDrag() {
-  setOnBothImages([&](CLayer& layer) { layer.updateDrag(); });
+  if (m_kind != kImage) return;
+  // The drag state belongs to the tested object; starting it on both versions would also run
+  // the drag-in handler twice.
+  if (const std::shared_ptr<CLayer>& front = m_images[m_frontObject]) {
+    if (!front->layerInput()) front->setLayerInput(m_layerInput);
+    front->updateDrag();
+  }
 }
 
 // --- IDisplayObject --------------------------------------------------------------------------
@@ -227,6 +234,10 @@ void CLayerSet::runPass(const CMatrix2D& matrix, float alpha, bool draw) {
   if (!object) return;
   if (m_kind == kGroup) {
     if (auto* holder = dynamic_cast<CPropertyHolder*>(object.get())) holder->bind(this);
+  } else if (m_kind == kImage && !draw) {
+    if (const std::shared_ptr<CLayer>& image =
+            m_images[m_drawingBack ? m_backObject : m_frontObject])
+      image->setLayerInput(m_layerInput);
   }
   // Through the passes rather than render itself: an object that does work around its pass (a
   // text layer lays its text out first and updates its links after drawing) gets to do it.
@@ -361,6 +372,7 @@ void CLayerSet::inputChildren(const CMatrix2D& matrix, float alpha) {
   // the walk runs over a copy of the map (the nodes are shared, not copied).
   const ChildMap children = passChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    it->second->setLayerInput(m_layerInput);
     if (m_drawingBack)
       it->second->inputBack(matrix, alpha);
     else

@@ -74,9 +74,16 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   void setColorKey(std::uint32_t color) override;
   void setClickableThreshold(std::int32_t threshold) override;
   void setDraggable(bool draggable) override;
-  void setEventHandler(std::int32_t kind, const CScriptBlock& handler) override;
+  void setEventHandler(std::int32_t kind, const CScriptBlock& handler, bool penetration) override;
   void setEventEnabled(std::int32_t kind, bool enabled) override;
+  // Starts the drag on the front image layer, the one the input pass tests.
   void updateDrag() override;
+
+  // Where the input pass of this node and everything below it reads the mouse and posts
+  // handlers; the renderer host sets it on the root and each node hands it down as the pass
+  // reaches its children and its image layer.
+  void setLayerInput(ILayerInput* input) { m_layerInput = input; }
+  ILayerInput* layerInput() const { return m_layerInput; }
 
   // IDisplayObject: getters read the front object; setters write the front and, when it is a
   // different object, the back (so tweens show at once).
@@ -194,6 +201,7 @@ class CLayerSet : public ILayer, public virtual IDisplayObject {
   // switch between them draws it again.
   bool m_intermediateShowsBack = false;
   bool m_drawingBack = false;
+  ILayerInput* m_layerInput = nullptr;
 };
 
 }  // namespace velmora

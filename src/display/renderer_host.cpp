@@ -7,6 +7,7 @@
 #include "base/dynamic_variables.h"
 #include "display/display_tags.h"
 #include "display/draw_picture.h"
+#include "display/engine_layer_input.h"
 #include "engine/velmora.h"
 #include "files/pack_file.h"
 #include "input/input.h"
@@ -37,7 +38,9 @@ SRendererChoice chooseSoftwareRenderer(IRenderWindow* window) {
 }
 
 CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const RendererChooser& choose)
-    : m_engine(engine), m_window(window) {
+    : m_engine(engine),
+      m_window(window),
+      m_layerInput(std::make_unique<CEngineLayerInput>(engine)) {
   SRendererChoice choice = choose(window);
   m_renderer = std::move(choice.renderer);
   m_software = choice.software;
@@ -56,6 +59,7 @@ CRendererHost::CRendererHost(CVelmora& engine, IRenderWindow* window, const Rend
       },
       cacheLimit);
   m_root = CVelmoraLayer::makeGroup(m_renderer, m_surfaces.get(), &m_tweens);
+  m_root->setLayerInput(m_layerInput.get());
 
   m_logicalWidth = logicalSide("ini.Width", m_renderer->getWidth());
   m_logicalHeight = logicalSide("ini.Height", m_renderer->getHeight());
@@ -89,6 +93,7 @@ void CRendererHost::updateLayout() {
                                                       m_layout.bars[i].getHeight(), m_sidePicture)
                                      : nullptr;
   }
+  m_layerInput->setScreenMatrix(m_layout.matrix());
   // The input state converts window positions back: game = (client - offset) / scale.
   if (m_layout.scale > 0.0f)
     m_engine.input().setMapping(1.0f / m_layout.scale, m_layout.offsetX, m_layout.offsetY);
@@ -97,7 +102,7 @@ void CRendererHost::updateLayout() {
 void CRendererHost::registerTags() {
   // A name declared twice is a defect of the families, never of a game.
   for (bool (*addFamily)(CTagTable&, CRendererHost&) :
-       {addLayerTags, addTransitionTags, addTweenTags}) {
+       {addLayerTags, addLayerEventTags, addAnimationTags, addTransitionTags, addTweenTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_engine.tags(), *this);
     assert(!duplicate);
   }

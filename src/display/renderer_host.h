@@ -28,6 +28,7 @@
 namespace velmora {
 
 class CVelmora;
+class CEngineLayerInput;
 
 // The renderer a host draws with, bound to its window.
 struct SRendererChoice {
@@ -90,6 +91,7 @@ class CRendererHost : public IRendererHost {
   std::int32_t logicalWidth() const { return m_logicalWidth; }
   std::int32_t logicalHeight() const { return m_logicalHeight; }
   IRenderWindow* window() const { return m_window; }
+  CEngineLayerInput& layerInput() { return *m_layerInput; }
 
   // The picture drawn over the whole window after everything else (the full-window movie); null
   // removes it. The overlay must outlive its attachment.
@@ -131,6 +133,8 @@ class CRendererHost : public IRendererHost {
   CTweenRegistry m_tweens;
   STweenSet m_tweenSet;
   std::shared_ptr<CVelmoraLayer> m_root;
+  // The mouse and the handler posting of the layer input pass, handed to the root.
+  std::unique_ptr<CEngineLayerInput> m_layerInput;
   CTransition m_transition;
   std::int32_t m_logicalWidth = 0;
   std::int32_t m_logicalHeight = 0;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/number.h"
+#include "display/animation_layer.h"
 #include "display/tween_registry.h"
 #include "tags/tag_parameters.h"
 
@@ -22,10 +23,25 @@ CVelmoraLayer::~CVelmoraLayer() {
   // Front and back layers usually share their images; each image was acquired once for the
   // node, so each distinct one is released once.
   std::set<const ISurface*> released;
-  for (const auto& image : m_images) {
-    if (!image) continue;
-    for (const SurfacePtr& surface : {image->getSurface(), image->getMask()}) {
+  const auto releaseImages = [&](const CLayer& image) {
+    for (const SurfacePtr& surface : {image.getSurface(), image.getMask()}) {
       if (surface && released.insert(surface.get()).second) m_surfaces->release(surface);
+    }
+  };
+  for (const auto& image : m_images)
+    if (image) releaseImages(*image);
+  // The frames of an animation, which its front and back versions share: each frame acquired
+  // its own images, so each distinct frame gives them back once.
+  std::set<const CDisplayObject*> frames;
+  for (const auto& object : m_objects) {
+    const auto* animation = dynamic_cast<const CAnimationLayer*>(object.get());
+    if (!animation) continue;
+    for (const auto& [time, frame] : animation->getFrames()) {
+      if (!frame || !frames.insert(frame.get()).second) continue;
+      if (const auto* image = dynamic_cast<const CLayer*>(frame.get())) {
+        for (const SurfacePtr& surface : {image->getSurface(), image->getMask()})
+          if (surface) m_surfaces->release(surface);
+      }
     }
   }
 }
@@ -50,6 +66,9 @@ std::shared_ptr<IDisplayObject> CVelmoraLayer::clone(bool copyValues) const {
     copy->m_singleVersion = m_singleVersion;
     copy->m_video = m_video;
     copy->m_tweenIds = m_tweenIds;
+    copy->m_savedDraggable[0] = m_savedDraggable[0];
+    copy->m_savedDraggable[1] = m_savedDraggable[1];
+    copy->m_dragSuspended = m_dragSuspended;
   }
   return copy;
 }
@@ -87,7 +106,10 @@ std::vector<std::string> CVelmoraLayer::collectAllPaths() const {
 
 void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
   const std::shared_ptr<CDisplayObject> object = getWritableObject();
-  CDisplayObject& o = *object;
+  applyDisplayProperties(*object, tag);
+}
+
+void applyDisplayProperties(CDisplayObject& o, const CScriptBlock& tag) {
   if (tag.has("left")) o.setLeft(paramInt(tag, "left"));
   if (tag.has("top")) o.setTop(paramInt(tag, "top"));
   if (tag.has("alpha")) o.setAlpha(paramInt(tag, "alpha"));
@@ -116,6 +138,33 @@ void CVelmoraLayer::applyProperties(const CScriptBlock& tag) {
       o.setLayerMode(4);
     else if (mode == "multiply")
       o.setLayerMode(2);
+  }
+}
+
+void CVelmoraLayer::suspendDrag(bool suspend) {
+  if (suspend != m_dragSuspended) {
+    m_dragSuspended = suspend;
+    // One layer serves both versions until the first edit after a commit.
+    const std::shared_ptr<CLayer> front = getFrontImage();
+    const std::shared_ptr<CLayer> back = getBackImage();
+    const std::shared_ptr<CLayer> images[2] = {front, back != front ? back : nullptr};
+    for (int i = 0; i < 2; ++i) {
+      if (!images[i]) continue;
+      if (suspend) {
+        m_savedDraggable[i] = images[i]->getDraggable();
+        images[i]->setDraggable(false);
+      } else {
+        images[i]->setDraggable(m_savedDraggable[i]);
+      }
+    }
+  }
+  // Children of either version; a node shared by both is visited once.
+  std::set<const CLayerSet*> visited;
+  for (const ChildMap* children : {&getFrontChildren(), &getBackChildren()}) {
+    for (const auto& [name, child] : *children) {
+      if (!visited.insert(child.get()).second) continue;
+      if (auto* node = dynamic_cast<CVelmoraLayer*>(child.get())) node->suspendDrag(suspend);
+    }
   }
 }
 

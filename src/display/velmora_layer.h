@@ -72,6 +72,11 @@ class CVelmoraLayer : public CLayerSet {
   // The player's isPlaying; false for a node without one.
   bool isVideoPlaying() const { return m_video && m_video->isPlaying(); }
 
+  // With `suspend`, switches dragging off on every image layer of this subtree (both versions),
+  // remembering which were draggable; without, switches it back on for exactly those. A second
+  // suspension before the resumption changes nothing, so the remembered flags are never lost.
+  void suspendDrag(bool suspend);
+
   // The node's display object is not double-buffered: edits go to the front.
   void setSingleVersion(bool single) { m_singleVersion = single; }
   bool singleVersion() const { return m_singleVersion; }
@@ -87,7 +92,14 @@ class CVelmoraLayer : public CLayerSet {
   bool m_singleVersion = false;
   std::shared_ptr<ILayerVideo> m_video;
   std::set<std::int32_t> m_tweenIds;
+  // Whether the front and back image layers were draggable when dragging was suspended.
+  bool m_savedDraggable[2] = {false, false};
+  bool m_dragSuspended = false;
 };
+
+// Writes the display properties a `lyprop` tag carries into `object`, in the order and with the
+// conversions of CVelmoraLayer::applyProperties.
+void applyDisplayProperties(CDisplayObject& object, const CScriptBlock& tag);
 
 // A 16.16 scale in whole percent, for get_layer_info: the other way of the tags' percent reading
 // (`percentToFixed` in tags/tag_parameters.h).
