@@ -171,6 +171,14 @@ std::shared_ptr<CVelmoraLayer> CRendererHost::findFront(const std::string& path)
   return std::dynamic_pointer_cast<CVelmoraLayer>(m_root->find(path));
 }
 
+void CRendererHost::removeAllLayers() {
+  // A running transition shows the tree that is going away; it ends first.
+  if (m_transition.running()) m_transition.end(*m_root);
+  std::vector<std::string> names;
+  m_root->collectPaths(false, names, "");
+  for (const std::string& name : names) m_root->insert(name, nullptr);
+}
+
 void CRendererHost::setLayerVisible(const std::string& id, bool visible) {
   // A node's setter writes both of its versions, so the change shows now and survives the next
   // commit. The node on screen and the one in the edited tree differ only when a script replaced

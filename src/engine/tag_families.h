@@ -14,5 +14,6 @@ class CTagTable;
 [[nodiscard]] bool addVarTags(CTagTable& tags);
 [[nodiscard]] bool addFileTags(CTagTable& tags);
 [[nodiscard]] bool addTextTags(CTagTable& tags);
+[[nodiscard]] bool addSaveTags(CTagTable& tags);
 
 }  // namespace velmora

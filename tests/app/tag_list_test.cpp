@@ -26,6 +26,7 @@ constexpr const char* kTagList = R"(\x0Bgoto engine/flow_tags
 alreadyread engine/run_mode_tags
 animedel display/layer_tags
 automode engine/run_mode_tags
+autosave engine/save_tags
 call engine/flow_tags
 calllua lua/lua_tags
 callnative engine/engine_tags
@@ -56,6 +57,7 @@ hide engine/run_mode_tags
 if engine/flow_tags
 jump engine/flow_tags
 keyconfig engine/window_tags role
+load engine/save_tags file
 loop engine/flow_tags
 lua engine/flow_tags
 lyc display/layer_tags
@@ -69,7 +71,9 @@ mouse engine/window_tags left top
 openbrowser engine/window_tags
 print engine/text_tags
 rclick engine/run_mode_tags
+reset engine/save_tags
 return engine/flow_tags
+save engine/save_tags
 savess display/transition_tags
 sefade sound/sound_tags
 sefadein sound/sound_tags
