@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,18 @@ namespace {
 
 class SaveGameTest : public EngineTest {
  protected:
-  // The field ids of a block's index, in written order.
+  // The field ids of a block in the order their data is written (by offset).
   static std::vector<std::uint32_t> fieldOrder(const CMemory& block) {
     auto u32 = [&block](std::size_t at) {
       std::uint32_t value = 0;
       std::memcpy(&value, block.data() + at, 4);
       return value;
     };
-    std::vector<std::uint32_t> ids;
+    std::map<std::uint32_t, std::uint32_t> idsByOffset;
     const std::uint32_t count = u32(0);
-    for (std::uint32_t i = 0; i < count; ++i) ids.push_back(u32(4 + 8 * i));
+    for (std::uint32_t i = 0; i < count; ++i) idsByOffset[u32(8 + 8 * i)] = u32(4 + 8 * i);
+    std::vector<std::uint32_t> ids;
+    for (const auto& [offset, id] : idsByOffset) ids.push_back(id);
     return ids;
   }
 
@@ -46,7 +49,7 @@ class SaveGameTest : public EngineTest {
 
 constexpr const char* kGame =
     "[var name=f.x data=5]\n"
-    "[call label=*sub]\n"
+    "[call label=sub]\n"
     "[var name=f.after data=1]\n"
     "[stop]\n"
     "*sub\n"
@@ -105,7 +108,7 @@ TEST_F(SaveGameTest, EditedScriptRepairsTheCallStack) {
   // The same lines, one more block before the call's return point.
   write("main.iet",
         "[var name=f.x data=5][var name=f.y data=1]\n"
-        "[call label=*sub]\n"
+        "[call label=sub]\n"
         "[var name=f.after data=1]\n"
         "[stop]\n"
         "*sub\n"
@@ -139,10 +142,11 @@ TEST_F(SaveGameTest, DamagedBytesNeverCrash) {
   frames(2);
   CMemory bytes;
   ASSERT_FALSE(engine->saveData().readFile("a.dat", bytes));
-  // Every byte after the envelope set to a huge count, one at a time.
-  for (std::size_t at = kSaveEnvelopeSize; at < bytes.size(); ++at) {
+  // Four bytes at every fourth offset after the envelope made a huge count, one place at a
+  // time: counts, lengths, offsets and values all meet it.
+  for (std::size_t at = kSaveEnvelopeSize; at + 4 <= bytes.size(); at += 4) {
     CMemory copy = CMemory::copyOf(bytes.data(), bytes.size());
-    copy.data()[at] = 0xFF;
+    std::memset(copy.data() + at, 0xFF, 4);
     (void)engine->loadGameBytes(copy, "a.dat");
   }
 }
