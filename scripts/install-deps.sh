@@ -15,9 +15,10 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri xvfb xauth xdotool
   # Lua 5.1 for the scripts' Lua code.
   liblua5.1-0-dev
-  # The end-to-end suites read screenshots' pixels with a small script.
+  # The end-to-end suites read screenshots' pixels with a small script (and write .rft fonts).
   python3
-  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find.
+  # Outline fonts, the installed fonts of the machine, and a Japanese face for them to find (the
+  # demo's message window font is made from it too).
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -228,7 +228,12 @@ void CLayerSet::runPass(const CMatrix2D& matrix, float alpha, bool draw) {
   if (m_kind == kGroup) {
     if (auto* holder = dynamic_cast<CPropertyHolder*>(object.get())) holder->bind(this);
   }
-  object->render(matrix, alpha, draw);
+  // Through the passes rather than render itself: an object that does work around its pass (a
+  // text layer lays its text out first and updates its links after drawing) gets to do it.
+  if (draw)
+    object->drawPass(matrix, alpha);
+  else
+    object->inputPass(matrix, alpha);
 }
 
 void CLayerSet::inputPass(const CMatrix2D& matrix, float alpha) {

@@ -116,13 +116,15 @@ void lycTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
 void lypropTag(CRendererHost& host, const CScriptBlock& block, bool replay) {
   CVelmora& engine = host.engine();
   const std::string id = paramText(block, "id");
-  std::shared_ptr<CVelmoraLayer> node = host.findForEdit(id);
-  if (!node && id == "!") node = host.rootPointer();
-  // FIXME: an id beginning with "~" names a message layer once message layers exist; it
-  // receives the display properties (left ... layermode) and is recorded. Until then such an
-  // id is not found.
+  const std::shared_ptr<CVelmoraLayer> node = host.findTarget(id);
   if (!node) {
     engine.logTagError(block, {"id"}, kLayerNotFound, kLayerNotFoundLevel);
+    return;
+  }
+  // A message layer takes the display properties (left ... layermode) only.
+  if (!host.findForEdit(id) && id != "!") {
+    node->applyProperties(block);
+    if (!replay) recordTag(engine.saveData().layerRecords(), id, block, {}, true);
     return;
   }
   node->applyProperties(block);

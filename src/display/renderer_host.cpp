@@ -114,7 +114,8 @@ void CRendererHost::inputPass() {
   // The same matrix as drawing, so that the pass leaves the tree's matrices (and the prepared
   // pictures that depend on them) as drawing needs them.
   m_root->inputPass(m_layout.matrix(), 255.0f);
-  // FIXME: the sliders and the message layers follow in name order once they exist.
+  // FIXME: the sliders come between the tree and the message layers once they exist.
+  if (m_messageLayers) m_messageLayers->messageLayerPass(m_layout.matrix(), false);
 }
 
 void CRendererHost::drawFrame() {
@@ -129,8 +130,8 @@ void CRendererHost::drawFrame() {
   const CMatrix2D screenMatrix = m_layout.matrix();
   m_root->drawPass(screenMatrix, 255.0f);
   drawTransitionOverlay(screenMatrix);
-  // FIXME: the sliders, then every message layer that is not hidden, in name order and with the
-  // screen matrix, once they exist.
+  // FIXME: the sliders come before the message layers once they exist.
+  if (m_messageLayers) m_messageLayers->messageLayerPass(screenMatrix, true);
   m_renderer->setRenderTarget(nullptr);
   if (m_layout.barsVisible) {
     for (int i = 0; i < 2; ++i) {
@@ -177,6 +178,14 @@ void CRendererHost::removeAllLayers() {
   std::vector<std::string> names;
   m_root->collectPaths(false, names, "");
   for (const std::string& name : names) m_root->insert(name, nullptr);
+}
+
+std::shared_ptr<CVelmoraLayer> CRendererHost::findTarget(const std::string& id) const {
+  std::shared_ptr<CVelmoraLayer> node = findForEdit(id);
+  if (!node && id == "!") node = m_root;
+  if (!node && !id.empty() && id[0] == '~' && m_messageLayers)
+    node = m_messageLayers->findMessageLayer(id.substr(1));
+  return node;
 }
 
 void CRendererHost::setLayerVisible(const std::string& id, bool visible) {

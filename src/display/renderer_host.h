@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "display/message_layer_source.h"
 #include "display/transition.h"
 #include "display/tween_registry.h"
 #include "display/tween_set.h"
@@ -83,6 +84,7 @@ class CRendererHost : public IRendererHost {
   const std::shared_ptr<IGraphicsRenderer>& rendererPointer() const { return m_renderer; }
   CSurfaceManager& surfaces() { return *m_surfaces; }
   CImageLoaders& loaders() { return *m_loaders; }
+  const std::shared_ptr<CImageLoaders>& loadersPointer() const { return m_loaders; }
   CTransition& transition() { return m_transition; }
   const CScreenLayout& layout() const { return m_layout; }
   std::int32_t logicalWidth() const { return m_logicalWidth; }
@@ -95,6 +97,14 @@ class CRendererHost : public IRendererHost {
   std::shared_ptr<CVelmoraLayer> findForEdit(const std::string& path) const;
   // The node at a dotted path in the front version (what the screen shows), or null.
   std::shared_ptr<CVelmoraLayer> findFront(const std::string& path) const;
+  // The node a layer id of the layer and tween tags names: the node at the path (back version),
+  // else the root for "!", else for "~NAME" the node of the message layer NAME; null when none.
+  std::shared_ptr<CVelmoraLayer> findTarget(const std::string& id) const;
+
+  // The text subsystem's message layers, drawn after the tree and named by "~" ids; null
+  // detaches them (before the text host goes away).
+  void setMessageLayerSource(IMessageLayerSource* source) { m_messageLayers = source; }
+  IMessageLayerSource* messageLayerSource() const { return m_messageLayers; }
 
  private:
   void loadSidePicture();
@@ -124,6 +134,7 @@ class CRendererHost : public IRendererHost {
   CScreenLayout m_layout;
   SurfacePtr m_sidePicture;
   SurfacePtr m_bars[2];
+  IMessageLayerSource* m_messageLayers = nullptr;
   // The screen is cleared while this is positive (it starts at 2) or the tree is empty.
   std::int32_t m_pendingClear = 2;
 };

@@ -25,13 +25,10 @@ constexpr const char* kLayerNotFound = "指定されたレイヤーが見つか�
 // Layers that cannot be found are reported at level 2, below the script errors.
 constexpr int kLayerNotFoundLevel = 2;
 
-// The node a tween tag names: the node at the path in the back version, else the root for "!".
-// FIXME: an id beginning with "~" names a message layer once message layers exist (its tween
-// ids are kept by the engine per message layer name); until then such an id is not found.
+// The node a tween tag names: the node at the path in the back version, else the root for "!",
+// else the node of the message layer a "~NAME" id names.
 std::shared_ptr<CVelmoraLayer> findTarget(CRendererHost& host, const std::string& id) {
-  std::shared_ptr<CVelmoraLayer> node = host.findForEdit(id);
-  if (!node && id == "!") node = host.rootPointer();
-  return node;
+  return host.findTarget(id);
 }
 
 // The setter of a property name, writing the front and the back of the node. The tween holds

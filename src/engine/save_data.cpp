@@ -129,6 +129,7 @@ void CSaveData::markRead(const std::string& scriptFile, std::int32_t blockIndex)
 
 void CSaveData::clearRecords() {
   m_layerRecords.clear();
+  m_textRecords.clear();
 }
 
 // --- Files -------------------------------------------------------------------------------------

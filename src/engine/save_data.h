@@ -98,6 +98,9 @@ class CSaveData {
   // Per layer path: the layer tags (`lyc`, `lyprop` and the other layer tags) whose replay
   // rebuilds that node.
   TagRecordMap& layerRecords() { return m_layerRecords; }
+  // Per message layer name: the text tags run on its current page, in order, whose replay
+  // writes the page again (the message tags that record themselves; `rp` empties the list).
+  TagRecordMap& textRecords() { return m_textRecords; }
 
   // --- Files ---------------------------------------------------------------------------------
 
@@ -126,6 +129,7 @@ class CSaveData {
   VariablesAccess m_variables;
   ReadTextRecord m_readText;
   TagRecordMap m_layerRecords;
+  TagRecordMap m_textRecords;
   bool m_hasSaveDirectory = false;
   std::string m_saveDirectory;
   CSavedFileWriter m_writer;

@@ -78,12 +78,15 @@ CMemory CVelmora::buildGameData(bool /*withBacklog*/) {
   game.keyHandlers = m_keyHandlers;
   for (int slot = 0; slot < kHandlerSlotCount; ++slot) game.handlers[slot] = m_handlers[slot];
   for (int hook = 0; hook < kLuaHookCount; ++hook) game.luaHooks[hook] = m_luaHooks[hook];
+  game.textRecords = m_saveData->textRecords();
   game.layerRecords = m_saveData->layerRecords();
   game.sounds = m_soundHost->recordedSounds();
 
   CSerializer serializer;
   serializer.beginWrite();
-  game.write(serializer, m_variables);
+  game.write(serializer, m_variables, [this, &serializer](ITextHost::ESaveGroup group) {
+    m_textHost->writeSaveFields(serializer, group);
+  });
   return serializer.finish();
 }
 
@@ -122,7 +125,7 @@ bool CVelmora::applyGameBlock(const CMemory& block, const std::string& fileName)
   CSerializer serializer;
   if (!serializer.begin(block)) return false;
   SSavedGame game;
-  if (!game.read(serializer)) return false;
+  if (!game.read(serializer) || !m_textHost->readSaveFields(serializer, false)) return false;
   if (serializer.hasField(SSavedGame::kVariables)) {
     CVelmoraVariables scratch;
     if (!serializer.read(SSavedGame::kVariables, static_cast<ISerializable&>(scratch)) ||
@@ -175,6 +178,7 @@ bool CVelmora::applyGameBlock(const CMemory& block, const std::string& fileName)
   for (int slot = 0; slot < kHandlerSlotCount; ++slot) m_handlers[slot] = game.handlers[slot];
   for (int hook = 0; hook < kLuaHookCount; ++hook)
     (void)setLuaHook(static_cast<ELuaHook>(hook), game.luaHooks[hook]);
+  m_saveData->textRecords() = game.textRecords;
   m_saveData->layerRecords() = game.layerRecords;
   m_soundHost->restoreRecordedSounds(game.sounds);
 
@@ -202,6 +206,12 @@ bool CVelmora::applyGameBlock(const CMemory& block, const std::string& fileName)
   repairCallStack();
   clampToFile(m_caret);
   for (CCaret& entry : m_callStack) clampToFile(entry);
+
+  // Message layers, with their fonts and the text of their pages.
+  (void)m_textHost->readSaveFields(serializer, true);
+  m_textHost->restoreAfterLoad(game.has(SSavedGame::kCurrentMessageLayer)
+                                   ? game.currentMessageLayer
+                                   : m_textHost->currentLayerName());
 
   // Layers: first every node is created, then the property changes and tweens, which may
   // name nodes created later in name order.

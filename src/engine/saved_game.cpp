@@ -81,6 +81,12 @@ bool isLayerRecordTag(const std::string& name) {
   return isOneOf(name, {"lyc", "lyprop", "lytween", "anime"});
 }
 
+bool isTextRecordTag(const std::string& name) {
+  return isOneOf(name,
+                 {"print", "rt", "ruby", "/ruby", "font", "/font", "fontinit", "prohibit", "indent",
+                  "scein", "sceout", "link", "/link", "linkreset", "linkenable", "linkdisable"});
+}
+
 bool isMusicRecordTag(const std::string& name) {
   return isOneOf(name, {"splay", "sfadein", "sxfade"});
 }
@@ -93,7 +99,11 @@ bool isOutsideReachingTag(const std::string& name) {
   return isOneOf(name, {"callnative", "file", "openbrowser"});
 }
 
-void SSavedGame::write(CSerializer& serializer, const ISerializable& variables) const {
+void SSavedGame::write(CSerializer& serializer, const ISerializable& variables,
+                       const TextFieldWriter& text) const {
+  auto writeText = [&text](ITextHost::ESaveGroup group) {
+    if (text) text(group);
+  };
   serializer.write(kAutoModeAllowed, byteOf(autoModeAllowed));
   serializer.write(kAutoMode, byteOf(autoMode));
   std::map<std::string, std::pair<std::uint8_t, std::string>> indicators;
@@ -121,20 +131,25 @@ void SSavedGame::write(CSerializer& serializer, const ISerializable& variables) 
   serializer.write(kSyncSe, syncSe);
   serializer.write(kSkipUnread, byteOf(skipUnread));
   serializer.write(kCurrentMessageLayer, currentMessageLayer);
+  writeText(ITextHost::ESaveGroup::kLayers);
   serializer.write(kHideAllowed, byteOf(hideAllowed));
   serializer.write(kHideLayers, hideLayers);
+  writeText(ITextHost::ESaveGroup::kGlyphs);
   serializer.write(kRepeatKeyHandlers, repeatKeyHandlers);
   serializer.write(kKeyHandlers, keyHandlers);
   for (int slot = 0; slot < kHandlerSlotCount; ++slot)
     serializer.write(kHandlerFields[slot], static_cast<const ISerializable&>(handlers[slot]));
   for (int hook = 0; hook < kLuaHookCount; ++hook)
     serializer.write(kLuaHookFields[hook], luaHooks[hook]);
+  serializer.write(kTextRecords, textRecords);
+  writeText(ITextHost::ESaveGroup::kPages);
   serializer.write(kLayerRecords, layerRecords);
   serializer.write(kEffectRecords, sounds.channels);
   serializer.write(kMusicRecorded, byteOf(sounds.music));
   if (sounds.music)
     serializer.write(kMusicRecord, static_cast<const ISerializable&>(sounds.musicRecord));
   serializer.write(kVariables, variables);
+  writeText(ITextHost::ESaveGroup::kLayered);
 }
 
 bool SSavedGame::read(CSerializer& serializer) {
@@ -182,6 +197,7 @@ bool SSavedGame::read(CSerializer& serializer) {
   }
   for (int hook = 0; hook < kLuaHookCount; ++hook)
     note(kLuaHookFields[hook], serializer.read(kLuaHookFields[hook], luaHooks[hook]));
+  note(kTextRecords, serializer.read(kTextRecords, textRecords));
   note(kLayerRecords, serializer.read(kLayerRecords, layerRecords));
   note(kEffectRecords, serializer.read(kEffectRecords, sounds.channels));
   note(kMusicRecorded, readFlag(serializer, kMusicRecorded, sounds.music));
@@ -223,6 +239,14 @@ bool SSavedGame::read(CSerializer& serializer) {
     hook.clear();
   }
 
+  for (auto& [id, records] : textRecords) {
+    std::erase_if(records, [this](const CScriptBlock& record) {
+      if (isTextRecordTag(record.name) && !reachesOutside(record)) return false;
+      dropped.push_back("text record: " + record.name);
+      return true;
+    });
+  }
+  std::erase_if(textRecords, [](const auto& entry) { return entry.second.empty(); });
   for (auto& [id, records] : layerRecords) {
     std::erase_if(records, [this](const CScriptBlock& record) {
       if (isLayerRecordTag(record.name)) return false;

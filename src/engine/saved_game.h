@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ struct SSavedGame {
     kLuaClickWaitOut = 50,
     kLuaSave = 69,
     kLuaLoad = 70,
+    kTextRecords = 24,
     kLayerRecords = 26,
     kEffectRecords = 53,
     kMusicRecorded = 28,
@@ -101,6 +103,7 @@ struct SSavedGame {
   CScriptBlock handlers[kHandlerSlotCount];
   // By ELuaHook.
   std::string luaHooks[kLuaHookCount];
+  TagRecordMap textRecords;
   TagRecordMap layerRecords;
   SSoundRecords sounds;
   // Which fields the file held; an absent field leaves the engine's member as boot left it.
@@ -109,8 +112,11 @@ struct SSavedGame {
   // Messages about what reading dropped, in the order found.
   std::vector<std::string> dropped;
 
-  // Writes every field in the order of the file layout; `variables` is written as field 30.
-  void write(CSerializer& serializer, const ISerializable& variables) const;
+  // Writes every field in the order of the file layout; `variables` is written as field 30, and
+  // `text` writes the text side's fields of each group at its place.
+  using TextFieldWriter = std::function<void(ITextHost::ESaveGroup)>;
+  void write(CSerializer& serializer, const ISerializable& variables,
+             const TextFieldWriter& text = nullptr) const;
   // Reads every field; false when any of them runs past the end of its block. Field 30 is not
   // read here (the engine reads it into its fresh variable store).
   bool read(CSerializer& serializer);
@@ -119,6 +125,7 @@ struct SSavedGame {
 
 // The tags a save file may keep in each record map: those that record themselves there.
 bool isLayerRecordTag(const std::string& name);
+bool isTextRecordTag(const std::string& name);
 bool isMusicRecordTag(const std::string& name);
 bool isEffectRecordTag(const std::string& name);
 // Tags that reach outside the game; a save file may never make the engine run them.

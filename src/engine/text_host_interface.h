@@ -4,15 +4,35 @@
 // so text is always fully shown and nothing appears on screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "files/serializer.h"
 #include "script/script_block.h"
 
 namespace velmora {
 
+class CVelmoraVariables;
+
 class ITextHost {
  public:
+  // The places of a save file where the text side writes its fields, in the file's order.
+  enum class ESaveGroup {
+    kLayers,   // 12 chgmsg stack, 63 default font, 13/14/59/60 transition lists
+    kGlyphs,   // 18 glyph settings
+    kPages,    // 25 page font stacks, 66/67 prohibit, 75/76 indent
+    kLayered,  // 64 message layers in the layer tree
+  };
+
   virtual ~ITextHost() = default;
+
+  // Save files. The text side writes its fields of one group; reading decodes all of them and,
+  // with `apply`, keeps them (false, keeping nothing, when any is damaged); after the engine's
+  // own members and the variables are back, restoreAfterLoad rebuilds the message layers by
+  // replaying the text records and makes `currentName` current.
+  virtual void writeSaveFields(CSerializer& /*serializer*/, ESaveGroup /*group*/) const {}
+  virtual bool readSaveFields(CSerializer& /*serializer*/, bool /*apply*/) { return true; }
+  virtual void restoreAfterLoad(const std::string& /*currentName*/) {}
 
   // Boot: every message layer is removed, the font and glyph settings go back to their start
   // values, and the layers "backlog" and "" are made (the empty name ends up current).
@@ -42,6 +62,20 @@ class ITextHost {
   // when the hidden state ends.
   virtual void hideMessageLayers() = 0;
   virtual void showMessageLayers() = 0;
+
+  // get_message_layer_width and get_message_layer_height: the size of the text laid out in the
+  // current message layer.
+  virtual std::int32_t currentLayerTextWidth() = 0;
+  virtual std::int32_t currentLayerTextHeight() = 0;
+  // get_message_tags: writes name.0 … and name.size from the recorded text tags of the message
+  // layer `id` (with `allFonts`, the page's font stack first). False, writing nothing, when no
+  // text tags are recorded for that layer.
+  virtual bool writeMessageTags(const std::string& id, bool allFonts, const std::string& name,
+                                CVelmoraVariables& variables) = 0;
+  // get_font: the installed families that cover Japanese as name.0 … and name.size; with
+  // `vertical` only the names beginning with "@", otherwise only the others.
+  virtual void writeFontFamilies(bool monospace, bool vertical, const std::string& name,
+                                 CVelmoraVariables& variables) = 0;
 };
 
 class CNullTextHost final : public ITextHost {
@@ -57,6 +91,14 @@ class CNullTextHost final : public ITextHost {
   void hideGlyph() override {}
   void hideMessageLayers() override {}
   void showMessageLayers() override {}
+  std::int32_t currentLayerTextWidth() override { return 0; }
+  std::int32_t currentLayerTextHeight() override { return 0; }
+  bool writeMessageTags(const std::string& /*id*/, bool /*allFonts*/, const std::string& /*name*/,
+                        CVelmoraVariables& /*variables*/) override {
+    return false;
+  }
+  void writeFontFamilies(bool /*monospace*/, bool /*vertical*/, const std::string& /*name*/,
+                         CVelmoraVariables& /*variables*/) override {}
 };
 
 }  // namespace velmora

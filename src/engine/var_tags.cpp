@@ -94,6 +94,25 @@ void systemGetLayerInfo(CVelmora& engine, CSystemCall& call) {
                        call.variables());
 }
 
+// The size of the text in the current message layer (0 without a text subsystem).
+void systemMessageLayerWidth(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.textHost().currentLayerTextWidth());
+}
+
+void systemMessageLayerHeight(CVelmora& engine, CSystemCall& call) {
+  call.setResult(engine.textHost().currentLayerTextHeight());
+}
+
+void systemGetMessageTags(CVelmora& engine, CSystemCall& call) {
+  engine.textHost().writeMessageTags(call.text("id"), call.isOn("allfont"), call.resultName(),
+                                     call.variables());
+}
+
+void systemGetFont(CVelmora& engine, CSystemCall& call) {
+  engine.textHost().writeFontFamilies(call.isOn("monospace"), call.isOn("vertical"),
+                                      call.resultName(), call.variables());
+}
+
 // The sound host answers for the music and the effect channels (nothing without sound).
 void systemGetSoundInfo(CVelmora& engine, CSystemCall& call) {
   engine.soundHost().writeSoundInfo(call.text("id"), call.has("id"), call.resultName(),
@@ -109,9 +128,16 @@ EngineSystemFunction findEngineSystemFunction(const std::string& name) {
   // (get_sound_info) and fonts (get_font) are entered here by the parts of the engine that own
   // them.
   static const std::map<std::string, EngineSystemFunction> kFunctions = {
-      {"screen_width", systemScreenWidth},    {"screen_height", systemScreenHeight},
-      {"fullscreen", systemFullScreen},       {"minimize", systemMinimize},
-      {"get_layer_info", systemGetLayerInfo}, {"get_sound_info", systemGetSoundInfo},
+      {"screen_width", systemScreenWidth},
+      {"screen_height", systemScreenHeight},
+      {"fullscreen", systemFullScreen},
+      {"minimize", systemMinimize},
+      {"get_layer_info", systemGetLayerInfo},
+      {"get_message_layer_width", systemMessageLayerWidth},
+      {"get_message_layer_height", systemMessageLayerHeight},
+      {"get_message_tags", systemGetMessageTags},
+      {"get_font", systemGetFont},
+      {"get_sound_info", systemGetSoundInfo},
   };
   auto found = kFunctions.find(name);
   return found == kFunctions.end() ? nullptr : found->second;

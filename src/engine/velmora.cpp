@@ -60,9 +60,8 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
 
   // Every family adds its declared entries here; a name declared twice is a defect of the
   // families, never of a game.
-  for (bool (*addFamily)(CTagTable&) :
-       {addEngineTags, addFlowTags, addRunModeTags, addWindowTags, addHandlerTags, addVarTags,
-        addFileTags, addTextTags, addSaveTags}) {
+  for (bool (*addFamily)(CTagTable&) : {addEngineTags, addFlowTags, addRunModeTags, addWindowTags,
+                                        addHandlerTags, addVarTags, addFileTags, addSaveTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_tags);
     assert(!duplicate);
   }

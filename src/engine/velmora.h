@@ -18,9 +18,9 @@
 //     handler_tags.cpp     the set-handler and delete-handler tags
 //     var_tags.cpp         var and the system functions that need the engine
 //     file_tags.cpp        file
-//     text_tags.cpp        print, handed to the text host
 //   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
 //
+// The message tags (print and the rest) belong to the text subsystem (src/text).
 // The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug
 // links, dialogs, video) are reached through one host interface each; see "Subsystem hosts".
 #pragma once
@@ -295,6 +295,8 @@ class CVelmora {
   // The next MT19937 output modulo 65536.
   std::uint32_t drawRandom();
   void seedRandom(std::uint32_t seed) { m_random.seed(seed); }
+  // The generator itself, for subsystems that shuffle with it (the reveal order of text).
+  std::mt19937& randomGenerator() { return m_random; }
   // 2 for UTF-8 scripts, 0 for Shift_JIS.
   int charset() const { return m_charset; }
 

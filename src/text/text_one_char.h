@@ -25,6 +25,10 @@ class CTextLayer::COneChar : public CDisplayObject {
     m_x = x;
     m_y = y;
   }
+  // The character code the font rendered (Shift_JIS or EUC-JP lead << 8 | trail, or the
+  // UTF-16 unit with UTF-8); 0 until the layer that made the character sets it.
+  std::uint32_t getCode() const { return m_code; }
+  void setCode(std::uint32_t code) { m_code = code; }
   std::int32_t getAdvance() const { return m_advance; }
   void setAdvance(std::int32_t advance) { m_advance = advance; }
   // The values given at creation.
@@ -48,6 +52,7 @@ class CTextLayer::COneChar : public CDisplayObject {
   std::int32_t m_sequence;
   std::int32_t m_x = 0;
   std::int32_t m_y = 0;
+  std::uint32_t m_code = 0;
   std::int32_t m_advance = 0;
   std::int32_t m_charAlpha;
   std::int32_t m_charXScale;

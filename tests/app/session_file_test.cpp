@@ -57,6 +57,9 @@ TEST(SessionFileTest, ParsesEveryAction) {
   a = parseOne("  10 vars /tmp/v.txt\r");
   EXPECT_EQ(a.action, ESessionAction::Vars);
   EXPECT_EQ(a.path, "/tmp/v.txt");
+  a = parseOne("11 text layers out.txt");
+  EXPECT_EQ(a.action, ESessionAction::Text);
+  EXPECT_EQ(a.path, "layers out.txt");
   a = parseOne("2147483647 quit");
   EXPECT_EQ(a.action, ESessionAction::Quit);
   EXPECT_EQ(a.frame, 2147483647u);
@@ -95,6 +98,7 @@ TEST(SessionFileTest, BadLinesAreReportedWithTheirLineAndSkipped) {
       "5 wheel up down",      //
       "5 shot",               // no path
       "5 vars   ",            //
+      "5 text",               //
   };
   std::string text = "# a comment\n\n";
   for (const std::string& line : bad) text += line + "\n";

@@ -10,9 +10,10 @@
 #include "display/layer_test_support.h"
 #include "display/renderer_host.h"
 #include "engine/engine_fixture.h"
+#include "lua/lua_bridge.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_system.h"
-#include "lua/lua_bridge.h"
+#include "text/text_host.h"
 
 namespace velmora {
 namespace {
@@ -20,6 +21,10 @@ namespace {
 // One line per tag in byte order of the names: name, owner, then the required parameters.
 // Bytes below 0x20 are written as \xHH.
 constexpr const char* kTagList = R"(\x0Bgoto engine/flow_tags
+/chgmsg text/text_tags
+/font text/text_tags
+/link text/text_tags
+/ruby text/text_tags
 /tweenset display/tween_tags
 /voice sound/sound_tags
 @ engine/run_mode_tags
@@ -31,6 +36,7 @@ call engine/flow_tags
 calllua lua/lua_tags
 callnative engine/engine_tags
 caption engine/window_tags
+chgmsg text/text_tags
 debug engine/engine_tags
 debugprint engine/engine_tags
 debugreload engine/flow_tags
@@ -53,10 +59,19 @@ exec engine/run_mode_tags
 exit engine/flow_tags
 file engine/file_tags
 flip display/transition_tags
+font text/text_tags
+fontdefault text/text_tags
+fontinit text/text_tags
+glyph text/text_tags
 hide engine/run_mode_tags
 if engine/flow_tags
+indent text/text_tags
 jump engine/flow_tags
 keyconfig engine/window_tags role
+link text/text_tags
+linkdisable text/text_tags
+linkenable text/text_tags
+linkreset text/text_tags
 load engine/save_tags file
 loop engine/flow_tags
 lua engine/flow_tags
@@ -69,12 +84,19 @@ macroadd engine/flow_tags
 macrodel engine/flow_tags
 mouse engine/window_tags left top
 openbrowser engine/window_tags
-print engine/text_tags
+print text/text_tags
+prohibit text/text_tags
 rclick engine/run_mode_tags
 reset engine/save_tags
 return engine/flow_tags
+rp text/text_tags
+rt text/text_tags
+ruby text/text_tags
 save engine/save_tags
 savess display/transition_tags
+scein text/text_tags
+sceout text/text_tags
+scetween text/text_tags
 sefade sound/sound_tags
 sefadein sound/sound_tags
 sefadeout sound/sound_tags
@@ -142,6 +164,7 @@ TEST_F(TagList, EveryTagIsDeclaredOnceByItsFamily) {
   testing::CMemoryWindow window(16, 8);
   engine = std::make_unique<CVelmora>(input, &host);
   CRendererHost display(*engine, &window);
+  CTextHost text(*engine, display, nullptr);
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
   CLua lua(*engine);

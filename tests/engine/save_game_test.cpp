@@ -21,7 +21,7 @@ namespace {
 class SaveGameTest : public EngineTest {
  protected:
   // The field ids of a block in the order their data is written (by offset).
-  static std::vector<std::uint32_t> fieldOrder(const CMemory& block) {
+  static std::string fieldOrder(const CMemory& block) {
     auto u32 = [&block](std::size_t at) {
       std::uint32_t value = 0;
       std::memcpy(&value, block.data() + at, 4);
@@ -30,8 +30,8 @@ class SaveGameTest : public EngineTest {
     std::map<std::uint32_t, std::uint32_t> idsByOffset;
     const std::uint32_t count = u32(0);
     for (std::uint32_t i = 0; i < count; ++i) idsByOffset[u32(8 + 8 * i)] = u32(4 + 8 * i);
-    std::vector<std::uint32_t> ids;
-    for (const auto& [offset, id] : idsByOffset) ids.push_back(id);
+    std::string ids;
+    for (const auto& [offset, id] : idsByOffset) ids += std::to_string(id) + " ";
     return ids;
   }
 
@@ -59,10 +59,9 @@ constexpr const char* kGame =
 
 TEST_F(SaveGameTest, FieldsAreWrittenInTheOrderOfTheLayout) {
   boot("[stop]\n");
-  const std::vector<std::uint32_t> expected = {1,  72, 19, 2,  73, 74, 65, 36, 71, 3,  4,  6,
-                                               51, 7,  8,  5,  9,  39, 57, 58, 35, 68, 11, 15,
-                                               16, 56, 78, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                                               49, 77, 33, 34, 38, 50, 69, 70, 26, 53, 28, 30};
+  const std::string expected =
+      "1 72 19 2 73 74 65 36 71 3 4 6 51 7 8 5 9 39 57 58 35 68 11 15 16 56 78 40 41 42 43 44 45 "
+      "46 47 48 49 77 33 34 38 50 69 70 24 26 53 28 30 ";
   EXPECT_EQ(fieldOrder(engine->buildGameData(true)), expected);
 }
 
@@ -169,6 +168,11 @@ TEST_F(SaveGameTest, ForbiddenTagsAreDroppedFromEveryPlace) {
        [](CVelmora& e) { return e.handlerSlot(kHandlerHideIn).name.empty(); }},
       {"key handler", [&](SSavedGame& g) { g.keyHandlers[13] = CScriptBlock("file", {}, 1); },
        [](CVelmora& e) { return e.keyHandlers(false).empty(); }},
+      {"text record",
+       [&](SSavedGame& g) {
+         g.textRecords[""] = {CScriptBlock("lyc", {}, 1), handlerOutside};
+       },
+       [](CVelmora& e) { return e.saveData().textRecords().empty(); }},
       {"layer record", [&](SSavedGame& g) { g.layerRecords["bg"] = {CScriptBlock("var", {}, 1)}; },
        [](CVelmora& e) { return e.saveData().layerRecords().empty(); }},
       {"effect record",

@@ -65,6 +65,12 @@ class CRecordingTextHost : public ITextHost {
   void hideGlyph() override {}
   void hideMessageLayers() override { calls.push_back("hide layers"); }
   void showMessageLayers() override { calls.push_back("show layers"); }
+  std::int32_t currentLayerTextWidth() override { return 0; }
+  std::int32_t currentLayerTextHeight() override { return 0; }
+  bool writeMessageTags(const std::string&, bool, const std::string&, CVelmoraVariables&) override {
+    return false;
+  }
+  void writeFontFamilies(bool, bool, const std::string&, CVelmoraVariables&) override {}
 
   std::string layerName;
   bool slowText = false;
@@ -192,6 +198,12 @@ class HostsTest : public EngineTest {
   void bootWithHosts(const std::string& mainScript) {
     write("main.iet", mainScript);
     engine = std::make_unique<CVelmora>(input, &host);
+    // Text runs reach the text host through the `print` tag, which the text subsystem declares
+    // when it is attached; here the test declares it the same way.
+    ASSERT_FALSE(engine->tags().add(
+        "test/text_tags", {{"print", [](CVelmora& velmora, const CScriptBlock& block, bool replay) {
+                              velmora.textHost().print(block, replay);
+                            }}}));
     engine->attachRendererHost(&renderer);
     engine->attachTextHost(&text);
     engine->attachBacklogHost(&backlog);

@@ -132,8 +132,10 @@ bool parseLine(std::string_view line, SSessionAction& action, std::string& error
   action.frame = static_cast<std::uint32_t>(*frame);
 
   const std::string_view name = words[1];
-  if (name == "shot" || name == "vars") {
-    action.action = name == "shot" ? ESessionAction::Shot : ESessionAction::Vars;
+  if (name == "shot" || name == "vars" || name == "text") {
+    action.action = name == "shot"   ? ESessionAction::Shot
+                    : name == "vars" ? ESessionAction::Vars
+                                     : ESessionAction::Text;
     if (words.size() != 3) {
       error = "\"" + std::string(name) + "\" takes a path";
       return false;

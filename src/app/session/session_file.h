@@ -1,8 +1,8 @@
 // The session file of a headless run: one action per line, "FRAME ACTION ARGS", applied at the
 // start of that frame. Actions: move X Y, down CODE, up CODE, click X Y, key CODE,
-// wheel up|down, shot PATH, vars PATH, quit. Codes are virtual-key codes in decimal or 0x hex
-// (or left, right, middle for the mouse buttons). Lines whose first non-blank byte is "#" are
-// comments; blank lines are ignored. A bad line is reported and skipped; the rest still runs.
+// wheel up|down, shot PATH, vars PATH, text PATH, quit. Codes are virtual-key codes in decimal or
+// 0x hex (or left, right, middle for the mouse buttons). Lines whose first non-blank byte is "#"
+// are comments; blank lines are ignored. A bad line is reported and skipped; the rest still runs.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-enum class ESessionAction { Move, Down, Up, Click, Key, Wheel, Shot, Vars, Quit };
+enum class ESessionAction { Move, Down, Up, Click, Key, Wheel, Shot, Vars, Text, Quit };
 
 struct SSessionAction {
   std::uint32_t frame = 0;  // 1 and up
@@ -21,7 +21,7 @@ struct SSessionAction {
   int y = 0;         // move, click
   int code = 0;      // down, up, key
   bool up = false;   // wheel
-  std::string path;  // shot, vars: as written in the file
+  std::string path;  // shot, vars, text: as written in the file
   int line = 0;      // 1-based line of the file, for messages
 };
 

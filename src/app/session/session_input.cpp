@@ -41,6 +41,7 @@ void CSessionInput::apply(const SSessionAction& action, CInput& input) {
       break;
     case ESessionAction::Shot:
     case ESessionAction::Vars:
+    case ESessionAction::Text:
     case ESessionAction::Quit:
       break;
   }

@@ -35,6 +35,14 @@ bool CSessionPlayer::beginFrame(std::uint32_t frame, CSessionInput& source, CInp
         }
         break;
       }
+      case ESessionAction::Text: {
+        const std::string path = resolveAgainst(m_startDirectory, action.path);
+        if (writeTextFile(path, m_textDump ? m_textDump() : std::string())) {
+          std::fprintf(stderr, "velmora: frame %u: cannot write the message layers to %s\n", frame,
+                       path.c_str());
+        }
+        break;
+      }
       case ESessionAction::Shot:
         m_shots.push_back(resolveAgainst(m_startDirectory, action.path));
         break;

@@ -23,7 +23,10 @@ std::string formatVariablesDump(const CVelmoraVariables& variables) {
 }
 
 bool writeVariablesDump(const std::string& path, const CVelmoraVariables& variables) {
-  const std::string dump = formatVariablesDump(variables);
+  return writeTextFile(path, formatVariablesDump(variables));
+}
+
+bool writeTextFile(const std::string& path, const std::string& dump) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return true;
   const bool written = std::fwrite(dump.data(), 1, dump.size(), file) == dump.size();

@@ -15,4 +15,7 @@ std::string formatVariablesDump(const CVelmoraVariables& variables);
 // Writes the dump to `path`, replacing the file. True when it cannot be written.
 [[nodiscard]] bool writeVariablesDump(const std::string& path, const CVelmoraVariables& variables);
 
+// Writes `text` to `path`, replacing the file. True when it cannot be written.
+[[nodiscard]] bool writeTextFile(const std::string& path, const std::string& text);
+
 }  // namespace velmora

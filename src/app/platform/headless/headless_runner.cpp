@@ -14,6 +14,7 @@
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "app/text_side.h"
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
@@ -61,6 +62,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   // The drawing side comes after the engine and before its boot, as a window makes it.
   CRendererHost rendererHost(*engine, &window, chooseRenderer);
   engine->attachRendererHost(&rendererHost);
+  CTextSide text(*engine, rendererHost);
   // The sound mixes in virtual time: each frame's share of samples after the frame's update.
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
@@ -88,6 +90,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   loop.setDraw([&rendererHost] { rendererHost.drawFrame(); });
 
   CSessionPlayer player(std::move(session), startDirectory);
+  player.setTextDump([&text] { return text.textDump(); });
   for (std::uint32_t frame = 1; frame <= options.frames; ++frame) {
     clock.setFrame(frame);
     if (player.beginFrame(frame, source, input, engine->variables())) break;

@@ -24,6 +24,7 @@
 #include "app/session/session_player.h"
 #include "app/session/virtual_clock.h"
 #include "app/startup_messages.h"
+#include "app/text_side.h"
 #include "base/dynamic_variables.h"
 #include "display/renderer_host.h"
 #include "engine/velmora.h"
@@ -157,6 +158,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   auto engine = std::make_unique<CVelmora>(input, &host);
   auto drawing = std::make_unique<CRendererHost>(*engine, &glPresenter, chooseRenderer);
   engine->attachRendererHost(drawing.get());
+  auto text = std::make_unique<CTextSide>(*engine, *drawing);
+  player.setTextDump([&text] { return text->textDump(); });
   // The sound device mixes on SDL's audio thread; without one the game plays silently.
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
@@ -178,6 +181,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
 
   if (engine->boot()) {
     reportBootFailure(deterministic);
+    text.reset();
     audio.stop();
     engine->attachSoundHost(nullptr);
     engine->attachLuaHost(nullptr);
@@ -216,6 +220,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   }
 
   loop.closeWindow();
+  text.reset();
   audio.stop();
   engine->attachSoundHost(nullptr);
   engine->attachLuaHost(nullptr);
