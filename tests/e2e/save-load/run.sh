@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks of save and load: the game builds a scene (layers, an endless tween, game
-# variables, music and a looping effect), saves inside a call, changes everything and loads the
-# save again. Its screenshots, game variables (with get_sound_info) and audio mix must equal those
+# variables, music, a looping effect and text in a message layer), saves inside a call, changes
+# everything and loads the save again; the page then goes on. Its screenshots, text dumps, game
+# variables (with get_sound_info) and audio mix must equal those
 # of a reference run of the same scene that never saved (system variable s.reference set by a
 # first run's system.dat). The save file must keep its envelope and load again in a fresh run.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR
@@ -25,12 +26,20 @@ open(sys.argv[1], "wb").write(header + samples)
 PY
 }
 
-# run NAME GAME_DIR: 12 frames headless with a screenshot and a vars dump at frame 10 and the
-# mix written; it must end normally.
+# game NAME: copies the game and writes its sound and its fonts (every glyph 16 or 8 wide).
+game() {
+  cp -R "$suite/game" "$scratch/$1"
+  make_tune "$scratch/$1/tune.wav"
+  python3 "$suite/../../../scripts/make-rft.py" "$scratch/$1/T_16.rft" --size 16 \
+    --variant rft3 --encoding utf-8 --chars-from "$scratch/$1/main.iet" --chars-from "$scratch/$1/build.iet"
+}
+
+# run NAME GAME_DIR: 12 frames headless with a screenshot, a text dump and a vars dump at frame
+# 10 and the mix written; it must end normally.
 run() {
   local name=$1 game=$2 status=0
-  printf '10 shot %s\n10 vars %s\n' "$scratch/$name.png" "$scratch/$name.vars" \
-    >"$scratch/$name.session"
+  printf '10 shot %s\n10 vars %s\n10 text %s\n' "$scratch/$name.png" "$scratch/$name.vars" \
+    "$scratch/$name.txt" >"$scratch/$name.session"
   "$velmora" -game "$game" -headless -frames 12 -session "$scratch/$name.session" \
     -audio-out "$scratch/$name.wav" >"$scratch/$name.log" 2>"$scratch/$name.stderr" || status=$?
   checks=$((checks + 1))
@@ -42,13 +51,11 @@ run() {
 }
 
 # The game that saves and loads.
-cp -R "$suite/game" "$scratch/saved"
-make_tune "$scratch/saved/tune.wav"
+game saved
 run saved "$scratch/saved"
 
 # The reference: the same scene, told by its system data to skip the checkpoint.
-cp -R "$suite/game" "$scratch/reference"
-make_tune "$scratch/reference/tune.wav"
+game reference
 mkdir -p "$scratch/reference/save"
 printf 'BOWX\xe8\x03\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x0c\x00\x00\x00\x01\x00\x00\x00\x0b\x00\x00\x00s.reference\x01\x00\x00\x001' \
   >"$scratch/reference/save/system.dat"
@@ -57,6 +64,11 @@ run reference "$scratch/reference"
 checks=$((checks + 1))
 diff -u "$scratch/reference.game-vars" "$scratch/saved.game-vars" ||
   fail "game variables after the load differ from the reference"
+checks=$((checks + 1))
+diff -u "$scratch/reference.txt" "$scratch/saved.txt" ||
+  fail "the text after the load differs from the reference"
+checks=$((checks + 1))
+grep -q 'H' "$scratch/saved.txt" || fail "no text after the load"
 checks=$((checks + 1))
 grep -q '^f.sound' "$scratch/saved.game-vars" || fail "no sound state after the load"
 checks=$((checks + 1))
