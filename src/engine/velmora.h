@@ -19,6 +19,8 @@
 //     var_tags.cpp         var and the system functions that need the engine
 //     file_tags.cpp        file
 //   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
+//   save_game.cpp        save files of the whole game: saveGame, loadGame and the replay
+//   save_tags.cpp        save, load, autosave and reset
 //
 // The message tags (print and the rest) belong to the text subsystem (src/text).
 // The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -210,6 +211,44 @@ TEST_F(SaveGameTest, StatesOutsideTheRestingOnesLoadAsRunning) {
     EXPECT_EQ(engine->state(), loaded);
     // A negative index stands at the end of the file.
     EXPECT_EQ(engine->caret().index, 2);
+  }
+}
+
+TEST_F(SaveGameTest, ResetRebootsAndKeepsGlobalVariables) {
+  boot(
+      "[if estimate=$g.n<1]\n"
+      "[var name=g.n data=1]\n"
+      "[var name=f.a data=1]\n"
+      "[reset]\n"
+      "[/if]\n"
+      "[stop]\n");
+  frames(2);
+  EXPECT_EQ(var("g.n"), "1");
+  EXPECT_EQ(var("f.a"), "");
+  EXPECT_EQ(engine->state(), kStateStopped);
+}
+
+TEST_F(SaveGameTest, AutosaveIsWrittenWhereItsSettingSays) {
+  struct SCase {
+    const char* script;
+    bool closeWindow;
+    bool written;
+  };
+  const std::vector<SCase> cases = {
+      {"[autosave allow=2]\n@\n", false, true},   // entering a click wait
+      {"[autosave allow=1]\n@\n", false, false},  // only when the window closes
+      {"[autosave allow=1]\n[stop]\n", true, true},
+      {"[autosave allow=0]\n[stop]\n", true, false},
+      {"[autosave allow=2]\n[exit]\n", true, false},  // a finished game is not autosaved
+      {"[autosave allow=7]\n[stop]\n", true, false},  // other values leave the setting
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.script);
+    std::filesystem::remove(directory.path() + "/save/autosave.dat");
+    boot(test.script);
+    frames(2);
+    if (test.closeWindow) engine->onWindowClosed();
+    EXPECT_EQ(std::filesystem::exists(directory.path() + "/save/autosave.dat"), test.written);
   }
 }
 
