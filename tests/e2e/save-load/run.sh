@@ -34,13 +34,13 @@ game() {
     --variant rft3 --encoding utf-8 --chars-from "$scratch/$1/main.iet" --chars-from "$scratch/$1/build.iet"
 }
 
-# run NAME GAME_DIR: 12 frames headless with a screenshot, a text dump and a vars dump at frame
-# 10 and the mix written; it must end normally.
+# run NAME GAME_DIR [FRAME]: headless with a screenshot, a text dump and a vars dump at FRAME
+# (10 unless given) and the mix written; it must end normally.
 run() {
-  local name=$1 game=$2 status=0
-  printf '10 shot %s\n10 vars %s\n10 text %s\n' "$scratch/$name.png" "$scratch/$name.vars" \
-    "$scratch/$name.txt" >"$scratch/$name.session"
-  "$velmora" -game "$game" -headless -frames 12 -session "$scratch/$name.session" \
+  local name=$1 game=$2 frame=${3:-10} status=0
+  printf '%s shot %s\n%s vars %s\n%s text %s\n' "$frame" "$scratch/$name.png" "$frame" \
+    "$scratch/$name.vars" "$frame" "$scratch/$name.txt" >"$scratch/$name.session"
+  "$velmora" -game "$game" -headless -frames $((frame + 2)) -session "$scratch/$name.session" \
     -audio-out "$scratch/$name.wav" >"$scratch/$name.log" 2>"$scratch/$name.stderr" || status=$?
   checks=$((checks + 1))
   if [ "$status" -ne 0 ] || [ -s "$scratch/$name.stderr" ]; then
@@ -77,6 +77,22 @@ checks=$((checks + 1))
 checks=$((checks + 1))
 cmp -s "$scratch/reference.wav" "$scratch/saved.wav" ||
   fail "the mix after the load differs from the reference"
+
+# Loading with a crossfade of 50 ms: the game goes on three frames later, so it is compared with
+# the reference at a later frame, when both have finished the page.
+game crossfade
+sed -i 's/^\[load file=slot1.dat\]$/[load file=slot1.dat type=1 time=50]/' \
+  "$scratch/crossfade/checkpoint.iet"
+checks=$((checks + 1))
+grep -q 'type=1' "$scratch/crossfade/checkpoint.iet" || fail "crossfade: the load tag was not changed"
+run crossfade "$scratch/crossfade" 20
+run reference-late "$scratch/reference" 20
+checks=$((checks + 1))
+"$diff_image" "$scratch/reference-late.png" "$scratch/crossfade.png" >/dev/null ||
+  fail "the screen after a load with a crossfade differs from the reference"
+checks=$((checks + 1))
+diff -u "$scratch/reference-late.txt" "$scratch/crossfade.txt" ||
+  fail "the text after a load with a crossfade differs from the reference"
 
 # The save file: the envelope of a save, and it loads in a fresh run.
 checks=$((checks + 1))
