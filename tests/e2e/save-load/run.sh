@@ -2,9 +2,10 @@
 # End-to-end checks of save and load: the game builds a scene (layers, an endless tween, game
 # variables, music, a looping effect and text in a message layer), saves inside a call, changes
 # everything and loads the save again; the page then goes on. Its screenshots, text dumps, game
-# variables (with get_sound_info) and audio mix must equal those
-# of a reference run of the same scene that never saved (system variable s.reference set by a
-# first run's system.dat). The save file must keep its envelope and load again in a fresh run.
+# variables (with get_sound_info) and audio mix must equal those of a reference run of the same
+# scene that never saved (told so by the system variable s.reference in a system.dat written
+# here). A load with a crossfade ends on the same screen, and the save file has the envelope of a
+# save.
 # Usage: bash run.sh BUILD_DIR SCRATCH_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/suite.sh" "$@"
 
