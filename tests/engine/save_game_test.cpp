@@ -237,8 +237,7 @@ TEST_F(SaveGameTest, AutosaveIsWrittenWhereItsSettingSays) {
   const std::vector<SCase> cases = {
       {"[autosave allow=2]\n@\n", false, true},   // entering a click wait
       {"[autosave allow=1]\n@\n", false, false},  // only when the window closes
-      {"[autosave allow=1]\n[stop]\n", true, true},
-      {"[autosave allow=0]\n[stop]\n", true, false},
+      {"[autosave allow=1]\n[stop]\n", true, true},  {"[autosave allow=0]\n[stop]\n", true, false},
       {"[autosave allow=2]\n[exit]\n", true, false},  // a finished game is not autosaved
       {"[autosave allow=7]\n[stop]\n", true, false},  // other values leave the setting
   };
