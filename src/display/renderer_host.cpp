@@ -183,6 +183,14 @@ std::shared_ptr<CVelmoraLayer> CRendererHost::findFront(const std::string& path)
   return std::dynamic_pointer_cast<CVelmoraLayer>(m_root->find(path));
 }
 
+void CRendererHost::removeAllLayers() {
+  // A running transition shows the tree that is going away; it ends first.
+  if (m_transition.running()) m_transition.end(*m_root);
+  std::vector<std::string> names;
+  m_root->collectPaths(false, names, "");
+  for (const std::string& name : names) m_root->insert(name, nullptr);
+}
+
 std::shared_ptr<CVelmoraLayer> CRendererHost::findTarget(const std::string& id) const {
   std::shared_ptr<CVelmoraLayer> node = findForEdit(id);
   if (!node && id == "!") node = m_root;

@@ -71,6 +71,7 @@ class CRendererHost : public IRendererHost {
   bool softwareRenderer() const override { return m_software; }
   void onResize() override;
   void setLayerVisible(const std::string& id, bool visible) override;
+  void removeAllLayers() override;
   bool writeLayerInfo(const std::string& id, bool map, const std::string& name,
                       CVelmoraVariables& variables) override;
 

@@ -43,6 +43,10 @@ class IRendererHost {
   // scripts edit change, so the next commit keeps it. An id that names no layer does nothing.
   virtual void setLayerVisible(const std::string& id, bool visible) = 0;
 
+  // Loading a game: every layer under the root goes away (with its tweens) before the loaded
+  // records rebuild the tree.
+  virtual void removeAllLayers() {}
+
   // get_layer_info: writes name.left … name.visible (and with `map` the children) into the
   // store; false when no layer has that id.
   virtual bool writeLayerInfo(const std::string& id, bool map, const std::string& name,

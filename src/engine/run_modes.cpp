@@ -188,8 +188,8 @@ bool CVelmora::roleHeld(int role) {
 
 // --- Window ---------------------------------------------------------------------------------
 
-void CVelmora::saveAutosave(bool /*withBacklog*/) {
-  // FIXME: write "autosave.dat" once save files exist.
+void CVelmora::saveAutosave(bool withBacklog) {
+  (void)saveGame(kAutosaveFileName, withBacklog);
 }
 
 void CVelmora::onWindowClosed() {

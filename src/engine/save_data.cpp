@@ -37,8 +37,12 @@ void CSaveData::loadSystemData() {
 
 bool CSaveData::load(const std::string& fileName) {
   CMemory bytes;
-  if (readWholeFile(pathOf(fileName), bytes)) return false;
+  if (readFile(fileName, bytes)) return false;
   return loadFileBytes(bytes);
+}
+
+bool CSaveData::readFile(const std::string& fileName, CMemory& bytes) const {
+  return readWholeFile(pathOf(fileName), bytes);
 }
 
 bool CSaveData::loadFileBytes(const CMemory& bytes) {
@@ -51,8 +55,7 @@ bool CSaveData::loadFileBytes(const CMemory& bytes) {
     case ESaveFileType::System:
       return applySystemData(block);
     case ESaveFileType::Game:
-      // FIXME: loading a whole game (position, run modes, replayed records) arrives with the
-      // layers, text and sound it rebuilds.
+      // A whole game is loaded by the engine (CVelmora::loadGame), which owns its state.
       return false;
   }
   return false;

@@ -69,6 +69,8 @@ class CSaveData {
   // Reads one file of the save directory. Global and system data are applied; a save file is
   // not read yet. True on success.
   bool load(const std::string& fileName);
+  // Reads a file of the save directory whole; true when it cannot be read.
+  [[nodiscard]] bool readFile(const std::string& fileName, CMemory& bytes) const;
   // The same for a file's bytes already in memory (envelope included).
   bool loadFileBytes(const CMemory& bytes);
 
@@ -91,6 +93,8 @@ class CSaveData {
 
   // Boot: empties the recorded tags that rebuild the screen on load.
   void clearRecords();
+  // The save file ('S') is written and read by the engine (CVelmora::saveGame, loadGame),
+  // which owns what it holds; only the layer records live here.
   // Per layer path: the layer tags (`lyc`, `lyprop` and the other layer tags) whose replay
   // rebuilds that node.
   TagRecordMap& layerRecords() { return m_layerRecords; }

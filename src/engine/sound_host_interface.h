@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "script/script_block.h"
@@ -13,6 +14,14 @@
 namespace velmora {
 
 class CVelmoraVariables;
+
+// What a save file keeps to start the sounds again: the looping music tag (when music loops) and
+// per effect channel its last looping play tag, each with later gain and pan changes merged in.
+struct SSoundRecords {
+  bool music = false;
+  CScriptBlock musicRecord;
+  std::map<std::string, CScriptBlock> channels;
+};
 
 class ISoundHost {
  public:
@@ -40,6 +49,11 @@ class ISoundHost {
   // and every channel.
   virtual void writeSoundInfo(const std::string& id, bool hasId, const std::string& name,
                               CVelmoraVariables& variables) = 0;
+
+  // The recorded sound tags, for saving; and, on load, the records to keep before the engine
+  // replays them (replayed tags do not record themselves again).
+  virtual SSoundRecords recordedSounds() const { return SSoundRecords(); }
+  virtual void restoreRecordedSounds(const SSoundRecords& /*records*/) {}
 };
 
 class CNullSoundHost final : public ISoundHost {

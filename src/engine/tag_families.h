@@ -13,5 +13,6 @@ class CTagTable;
 [[nodiscard]] bool addHandlerTags(CTagTable& tags);
 [[nodiscard]] bool addVarTags(CTagTable& tags);
 [[nodiscard]] bool addFileTags(CTagTable& tags);
+[[nodiscard]] bool addSaveTags(CTagTable& tags);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/serializer.h"
 #include "script/script_block.h"
 
 namespace velmora {
@@ -15,7 +16,23 @@ class CVelmoraVariables;
 
 class ITextHost {
  public:
+  // The places of a save file where the text side writes its fields, in the file's order.
+  enum class ESaveGroup {
+    kLayers,   // 12 chgmsg stack, 63 default font, 13/14/59/60 transition lists
+    kGlyphs,   // 18 glyph settings
+    kPages,    // 25 page font stacks, 66/67 prohibit, 75/76 indent
+    kLayered,  // 64 message layers in the layer tree
+  };
+
   virtual ~ITextHost() = default;
+
+  // Save files. The text side writes its fields of one group; reading decodes all of them and,
+  // with `apply`, keeps them (false, keeping nothing, when any is damaged); after the engine's
+  // own members and the variables are back, restoreAfterLoad rebuilds the message layers by
+  // replaying the text records and makes `currentName` current.
+  virtual void writeSaveFields(CSerializer& /*serializer*/, ESaveGroup /*group*/) const {}
+  virtual bool readSaveFields(CSerializer& /*serializer*/, bool /*apply*/) { return true; }
+  virtual void restoreAfterLoad(const std::string& /*currentName*/) {}
 
   // Boot: every message layer is removed, the font and glyph settings go back to their start
   // values, and the layers "backlog" and "" are made (the empty name ends up current).

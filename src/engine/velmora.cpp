@@ -61,7 +61,7 @@ CVelmora::CVelmora(CInput& input, IEngineHost* host)
   // Every family adds its declared entries here; a name declared twice is a defect of the
   // families, never of a game.
   for (bool (*addFamily)(CTagTable&) : {addEngineTags, addFlowTags, addRunModeTags, addWindowTags,
-                                        addHandlerTags, addVarTags, addFileTags}) {
+                                        addHandlerTags, addVarTags, addFileTags, addSaveTags}) {
     [[maybe_unused]] const bool duplicate = addFamily(m_tags);
     assert(!duplicate);
   }
@@ -107,7 +107,8 @@ bool CVelmora::boot() {
   m_debugMode = settings().getInt("ini.DebugMode");
   m_debugLevel = settings().getInt("ini.DebugLevel");
 
-  // FIXME: the root layer is not rebuilt here.
+  // A reset or a load starts from an empty layer tree.
+  if (m_rendererHost != nullptr) m_rendererHost->removeAllLayers();
   m_textHost->reset();
   m_soundHost->reset();
   for (auto& record : m_handlers) record = CScriptBlock();

@@ -19,6 +19,8 @@
 //     var_tags.cpp         var and the system functions that need the engine
 //     file_tags.cpp        file
 //   presentation.cpp     the engine's side of its subsystem hosts: text, layers, backlog, Lua
+//   save_game.cpp        save files of the whole game: saveGame, loadGame and the replay
+//   save_tags.cpp        save, load, autosave and reset
 //
 // The message tags (print and the rest) belong to the text subsystem (src/text).
 // The subsystems that build on the engine (drawing, text, backlog, sound, Lua, HTTP, the debug
@@ -242,6 +244,21 @@ class CVelmora {
   IDialogHost& dialogHost() { return *m_dialogHost; }
   IVideoHost& videoHost() { return *m_videoHost; }
 
+  // --- Save and load --------------------------------------------------------------------------
+  // save_game.cpp: the save file ('S') and the `save`, `load`, `autosave` and `reset` tags.
+
+  static constexpr const char* kAutosaveFileName = "autosave.dat";
+  // Writes the whole game as `fileName` in the save directory (the backlog only when
+  // `withBacklog`). True when the file could not be written; the old file is then kept.
+  bool saveGame(const std::string& fileName, bool withBacklog);
+  // Reads a file of the save directory: global or system data are applied, a save file restores
+  // the whole game. True on success; on failure the message names the file and nothing changed.
+  bool loadGame(const std::string& fileName);
+  // The block of a save file for the current game, and the loading of one (envelope included);
+  // `fileName` only names the file in messages and for the Lua hook.
+  CMemory buildGameData(bool withBacklog);
+  bool loadGameBytes(const CMemory& bytes, const std::string& fileName);
+
   // --- Dispatch and messages -------------------------------------------------------------------
 
   // Expands "$" parameters, traces, and calls the handler or the macro. The block must stay
@@ -417,6 +434,11 @@ class CVelmora {
   // Fires a record and tells whether it moved the script position.
   bool fireAndMoved(const CScriptBlock& record);
   void saveAutosave(bool withBacklog);
+  // Loading a save file's block after the envelope; false when it does not decode.
+  bool applyGameBlock(const CMemory& block, const std::string& fileName);
+  // Moves each call-stack entry whose carried record no longer matches its block to the block
+  // of the file equal to it, with the repair messages.
+  void repairCallStack();
 
   // The null hosts stand in for every subsystem the shell has not attached.
   struct SNullHosts {

@@ -22,14 +22,9 @@ class CVelmora;
 
 class CSoundSystem final : public ISoundHost {
  public:
-  // What a save file stores to start the sounds again.
-  struct SRecordedState {
-    bool music = false;
-    // The last looping `splay`/`sxfade`, its `gain` and `pan` kept up to date.
-    CScriptBlock musicRecord;
-    // Per channel the last looping `seplay`, likewise.
-    std::map<std::string, CScriptBlock> channels;
-  };
+  // What a save file stores to start the sounds again: the last looping `splay`/`sxfade` and
+  // per channel the last looping `seplay`, their `gain` and `pan` kept up to date.
+  using SRecordedState = SSoundRecords;
 
   CSoundSystem(CVelmora& engine, ISoundDevice& device);
   ~CSoundSystem() override;
@@ -45,6 +40,8 @@ class CSoundSystem final : public ISoundHost {
   void clearFinishHandler(const std::string& id) override;
   void writeSoundInfo(const std::string& id, bool hasId, const std::string& name,
                       CVelmoraVariables& variables) override;
+  SSoundRecords recordedSounds() const override { return m_recorded; }
+  void restoreRecordedSounds(const SSoundRecords& records) override { m_recorded = records; }
 
   CVelmora& engine() { return m_engine; }
   CSoundManager& music() { return m_music; }

@@ -86,6 +86,10 @@ class CTextHost final : public ITextHost, public IMessageLayerSource {
                         CVelmoraVariables& variables) override;
   void writeFontFamilies(bool monospace, bool vertical, const std::string& name,
                          CVelmoraVariables& variables) override;
+  // text_host_save.cpp
+  void writeSaveFields(CSerializer& serializer, ESaveGroup group) const override;
+  bool readSaveFields(CSerializer& serializer, bool apply) override;
+  void restoreAfterLoad(const std::string& currentName) override;
 
   // --- IMessageLayerSource -----------------------------------------------------------------
   std::shared_ptr<CVelmoraLayer> findMessageLayer(const std::string& name) override;
@@ -172,6 +176,8 @@ class CTextHost final : public ITextHost, public IMessageLayerSource {
   std::shared_ptr<CGlyphHolder> m_glyphHolder;
 
   std::map<std::string, SMessageHistory> m_history;
+  // The names of the message layers a loaded save put into the layer tree.
+  std::vector<std::string> m_loadedLayered;
 };
 
 }  // namespace velmora

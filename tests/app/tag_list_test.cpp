@@ -34,6 +34,7 @@ alreadyread engine/run_mode_tags
 anime display/animation_tags
 animedel display/layer_tags
 automode engine/run_mode_tags
+autosave engine/save_tags
 call engine/flow_tags
 calllua lua/lua_tags
 callnative engine/engine_tags
@@ -82,6 +83,7 @@ link text/text_tags
 linkdisable text/text_tags
 linkenable text/text_tags
 linkreset text/text_tags
+load engine/save_tags file
 loop engine/flow_tags
 lua engine/flow_tags
 lyc display/layer_tags
@@ -99,10 +101,12 @@ openbrowser engine/window_tags
 print text/text_tags
 prohibit text/text_tags
 rclick engine/run_mode_tags
+reset engine/save_tags
 return engine/flow_tags
 rp text/text_tags
 rt text/text_tags
 ruby text/text_tags
+save engine/save_tags
 savess display/transition_tags
 scein text/text_tags
 sceout text/text_tags
