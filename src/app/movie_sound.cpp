@@ -15,6 +15,8 @@ class CMovieSound::CQueue final : public ISound {
         m_channels(channels),
         m_limit(static_cast<std::size_t>(sampleRate) * channels * kMaximumQueuedMs / 1000) {}
 
+  std::size_t size() const { return m_samples.size(); }
+
   void push(std::int16_t sample) {
     m_samples.push_back(sample);
     if (m_samples.size() > m_limit) {
@@ -59,12 +61,12 @@ void CMovieSound::begin(std::int32_t sampleRate, std::int32_t channels) {
   m_keptChannels = std::min(channels, 2);
   m_queue = std::make_shared<CQueue>(static_cast<std::uint32_t>(sampleRate),
                                      static_cast<std::uint16_t>(m_keptChannels));
-  // The first half is silence (nothing is decoded yet); the samples follow from the next refill.
-  if (m_player.createBuffer(m_queue, false, kHalfMs) || m_player.play(true)) {
-    m_player.close();
+  if (m_player.createBuffer(m_queue, false, kHalfMs)) {
     m_queue.reset();
     return;
   }
+  m_startSamples = 2 * static_cast<std::size_t>(sampleRate) * kHalfMs / 1000 *
+                   static_cast<std::size_t>(m_keptChannels);
   m_sourceChannels = channels;
 }
 
@@ -80,10 +82,20 @@ void CMovieSound::end() {
   m_queue.reset();
   m_sourceChannels = 0;
   m_keptChannels = 0;
+  m_started = false;
 }
 
 void CMovieSound::update() {
-  if (m_sourceChannels != 0) m_player.update();
+  if (m_sourceChannels == 0) return;
+  if (!m_started) {
+    if (m_queue->size() < m_startSamples) return;
+    if (m_player.play(true)) {
+      end();
+      return;
+    }
+    m_started = true;
+  }
+  m_player.update();
 }
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 // A movie's sound through the software mixer: the samples the movie hands over are heard at the
-// mix's rate after one short half-buffer, extra channels are left out, a queue that runs dry
-// plays silence instead of old samples, samples far ahead are dropped and the end releases the
-// buffer.
+// mix's rate once enough wait, extra channels are left out, a queue that runs dry plays silence
+// instead of old samples, samples far ahead are dropped and the end releases the buffer.
 #include "app/movie_sound.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ std::int16_t right(const std::vector<std::int16_t>& mix, double seconds) {
   return mix.at(2 * static_cast<std::size_t>(seconds * 44100) + 1);
 }
 
-TEST(MovieSound, HalfASecondOfToneIsHeardAfterTheFirstHalfBuffer) {
+TEST(MovieSound, HalfASecondOfToneIsHeardOnceFromTheStart) {
   struct SCase {
     std::int32_t rate;
     std::int32_t channels;
@@ -64,11 +63,12 @@ TEST(MovieSound, HalfASecondOfToneIsHeardAfterTheFirstHalfBuffer) {
     const std::vector<std::int16_t> samples = tone(c.rate, c.channels, 0.5, 8000, -8000);
     sound.write(samples.data(), samples.size() / static_cast<std::size_t>(c.channels));
     const std::vector<std::int16_t> mix = play(sound, mixer, 60);
-    EXPECT_EQ(left(mix, 0.05), 0);
-    EXPECT_EQ(left(mix, 0.15), 8000);
-    EXPECT_EQ(right(mix, 0.15), c.expectedRight);
-    EXPECT_EQ(left(mix, 0.55), 8000);
+    EXPECT_EQ(left(mix, 0.0), 8000);
+    EXPECT_EQ(right(mix, 0.0), c.expectedRight);
+    EXPECT_EQ(left(mix, 0.25), 8000);
+    EXPECT_EQ(right(mix, 0.45), c.expectedRight);
     // Heard once: after the tone the dry queue gives silence, not the tone again.
+    EXPECT_EQ(left(mix, 0.55), 0);
     EXPECT_EQ(left(mix, 0.75), 0);
     EXPECT_EQ(left(mix, 0.95), 0);
     sound.end();
@@ -89,20 +89,30 @@ TEST(MovieSound, SamplesFarAheadOfTheMixAreDroppedOldestFirst) {
   EXPECT_EQ(left(mix, 0.3), 2000);
 }
 
+TEST(MovieSound, TheSoundWaitsForTwoHalvesOfSamples) {
+  CSoundMixer mixer;
+  CMovieSound sound(mixer);
+  sound.begin(44100, 2);
+  const std::vector<std::int16_t> part = tone(44100, 2, 0.1, 8000, 8000);
+  sound.write(part.data(), part.size() / 2);
+  EXPECT_EQ(left(play(sound, mixer, 6), 0.05), 0);
+  sound.write(part.data(), part.size() / 2);
+  EXPECT_EQ(left(play(sound, mixer, 6), 0.05), 8000);
+}
+
 TEST(MovieSound, NothingPlaysWithoutAUsableFormatOrAfterTheEnd) {
   CSoundMixer mixer;
   CMovieSound sound(mixer);
   sound.begin(0, 2);
   EXPECT_FALSE(sound.playing());
-  const std::vector<std::int16_t> samples = tone(44100, 2, 0.2, 8000, 8000);
+  const std::vector<std::int16_t> samples = tone(44100, 2, 0.3, 8000, 8000);
   sound.write(samples.data(), samples.size() / 2);
   EXPECT_EQ(mixer.bufferCount(), 0U);
   sound.begin(44100, 2);
   sound.write(samples.data(), samples.size() / 2);
   sound.end();
   sound.write(samples.data(), samples.size() / 2);
-  const std::vector<std::int16_t> mix = play(sound, mixer, 12);
-  EXPECT_EQ(left(mix, 0.15), 0);
+  EXPECT_EQ(left(play(sound, mixer, 12), 0.05), 0);
 }
 
 }  // namespace

@@ -81,8 +81,7 @@ TEST_F(VoiceHistory, VoiceTagsAreRecordedAroundTheirTextUnlessReplayed) {
   // A replay (a load rebuilding the page) leaves the record as it is.
   run("voice", {{"file", "v2.wav"}, {"id", "voice"}}, true);
   run("/voice", {}, true);
-  EXPECT_EQ(records(""),
-            (std::vector<std::string>{"print", "voice:v1.wav", "print", "/voice"}));
+  EXPECT_EQ(records(""), (std::vector<std::string>{"print", "voice:v1.wav", "print", "/voice"}));
 }
 
 TEST_F(VoiceHistory, VoiceTagsGoToTheCurrentMessageLayer) {
