@@ -43,6 +43,10 @@ class ITextHost {
   // A text run of the script (the `print` tag, parameter `data`), laid out in the current
   // message layer. `replay` is the dispatcher's replay flag: a replayed run is not recorded again.
   virtual void print(const CScriptBlock& block, bool replay) = 0;
+  // Appends a tag of another subsystem (the voice tags of the sound side) to the current
+  // message layer's page record, so the backlog replays it with the page's text. The caller
+  // leaves replayed tags out.
+  virtual void recordMessageTag(const CScriptBlock& block) = 0;
 
   // A wait begins: the current layer starts showing the characters added since the last reveal,
   // with its "in" transition list, or all at once when `withTransitions` is false (skipping).
@@ -83,6 +87,7 @@ class CNullTextHost final : public ITextHost {
   void reset() override {}
   std::string currentLayerName() const override { return std::string(); }
   void print(const CScriptBlock& /*block*/, bool /*replay*/) override {}
+  void recordMessageTag(const CScriptBlock& /*block*/) override {}
   void revealNewText(bool /*withTransitions*/) override {}
   bool isInTransitionDone() override { return true; }
   bool isOutTransitionDone() override { return true; }

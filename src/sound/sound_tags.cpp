@@ -147,14 +147,18 @@ void panEffectTag(CSoundSystem& sound, const CScriptBlock& block, bool replay) {
 }
 
 // A voice is an effect that is not played again when a load replays the recorded tags; the
-// backlog plays it again from the page history instead.
+// backlog plays it again from the page history instead, where the tag is recorded (the text
+// between it and `/voice` becomes the link that replays it).
 void voiceTag(CSoundSystem& sound, const CScriptBlock& block, bool replay) {
   if (replay) return;
+  sound.engine().textHost().recordMessageTag(block);
   playEffectTag(sound, block, false);
 }
 
 // Marks the end of a voice's text in the page history; it has no sound of its own.
-void endVoiceTag(CSoundSystem& /*sound*/, const CScriptBlock& /*block*/, bool /*replay*/) {}
+void endVoiceTag(CSoundSystem& sound, const CScriptBlock& block, bool replay) {
+  if (!replay) sound.engine().textHost().recordMessageTag(block);
+}
 
 }  // namespace
 

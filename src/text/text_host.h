@@ -72,6 +72,7 @@ class CTextHost final : public ITextHost, public IMessageLayerSource {
   void reset() override;
   std::string currentLayerName() const override { return m_currentName; }
   void print(const CScriptBlock& block, bool replay) override;
+  void recordMessageTag(const CScriptBlock& block) override { record(block, false); }
   void revealNewText(bool withTransitions) override;
   bool isInTransitionDone() override;
   bool isOutTransitionDone() override;

@@ -3,8 +3,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
 }
+
+#include <cmath>
+#include <numbers>
 
 namespace velmora {
 
@@ -16,8 +20,13 @@ struct SMovieOutput {
   AVCodecContext* codec = nullptr;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
+  // The tone's stream, when there is one.
+  AVCodecContext* audioCodec = nullptr;
+  AVFrame* audioFrame = nullptr;
 
   ~SMovieOutput() {
+    av_frame_free(&audioFrame);
+    avcodec_free_context(&audioCodec);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
@@ -27,14 +36,14 @@ struct SMovieOutput {
     }
   }
 
-  // Sends one frame (null: the end) and writes every packet the encoder gives back.
-  bool encode(AVStream* stream, AVFrame* input) {
-    if (avcodec_send_frame(codec, input) < 0) return true;
+  // Sends one frame (null: the end) to `encoder` and writes every packet it gives back.
+  bool encode(AVCodecContext* encoder, AVStream* stream, AVFrame* input) {
+    if (avcodec_send_frame(encoder, input) < 0) return true;
     for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
+      const int received = avcodec_receive_packet(encoder, packet);
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return false;
       if (received < 0) return true;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
       packet->stream_index = stream->index;
       if (av_interleaved_write_frame(format, packet) < 0) return true;
     }
@@ -52,11 +61,51 @@ void toYCbCr(std::uint32_t rgb, std::uint8_t& y, std::uint8_t& cb, std::uint8_t&
   cr = clamp(128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
 }
 
+// A mono 16-bit PCM stream for the tone. True on failure.
+bool addToneStream(SMovieOutput& out, AVStream*& stream) {
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+  if (!encoder) return true;
+  stream = avformat_new_stream(out.format, nullptr);
+  out.audioCodec = avcodec_alloc_context3(encoder);
+  if (!stream || !out.audioCodec) return true;
+  out.audioCodec->sample_fmt = AV_SAMPLE_FMT_S16;
+  out.audioCodec->sample_rate = kMovieToneRate;
+  av_channel_layout_default(&out.audioCodec->ch_layout, 1);
+  out.audioCodec->time_base = AVRational{1, kMovieToneRate};
+  if (avcodec_open2(out.audioCodec, encoder, nullptr) < 0) return true;
+  if (avcodec_parameters_from_context(stream->codecpar, out.audioCodec) < 0) return true;
+  stream->time_base = out.audioCodec->time_base;
+  out.audioFrame = av_frame_alloc();
+  return out.audioFrame == nullptr;
+}
+
+// Samples [first, first + count) of the tone as one frame. True on failure.
+bool writeTone(SMovieOutput& out, AVStream* stream, std::int32_t toneHz, std::int64_t first,
+               int count) {
+  AVFrame* frame = out.audioFrame;
+  av_frame_unref(frame);
+  frame->format = AV_SAMPLE_FMT_S16;
+  frame->sample_rate = kMovieToneRate;
+  frame->nb_samples = count;
+  if (av_channel_layout_copy(&frame->ch_layout, &out.audioCodec->ch_layout) < 0 ||
+      av_frame_get_buffer(frame, 0) < 0)
+    return true;
+  auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
+  for (int i = 0; i < count; ++i) {
+    const double t = static_cast<double>(first + i) / kMovieToneRate;
+    samples[i] =
+        static_cast<std::int16_t>(std::lrint(8192.0 * std::sin(2 * std::numbers::pi * toneHz * t)));
+  }
+  frame->pts = first;
+  return out.encode(out.audioCodec, stream, frame);
+}
+
 }  // namespace
 
 bool writeSolidMovie(const std::string& path, std::int32_t width, std::int32_t height,
-                     std::int32_t framesPerSecond, const std::vector<std::uint32_t>& colours) {
-  if (width <= 0 || height <= 0 || framesPerSecond <= 0) return true;
+                     std::int32_t framesPerSecond, const std::vector<std::uint32_t>& colours,
+                     std::int32_t toneHz) {
+  if (width <= 0 || height <= 0 || framesPerSecond <= 0 || toneHz < 0) return true;
   SMovieOutput out;
   if (avformat_alloc_output_context2(&out.format, nullptr, "avi", path.c_str()) < 0) return true;
   const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
@@ -75,6 +124,8 @@ bool writeSolidMovie(const std::string& path, std::int32_t width, std::int32_t h
   if (avcodec_open2(out.codec, encoder, nullptr) < 0) return true;
   if (avcodec_parameters_from_context(stream->codecpar, out.codec) < 0) return true;
   stream->time_base = out.codec->time_base;
+  AVStream* toneStream = nullptr;
+  if (toneHz > 0 && addToneStream(out, toneStream)) return true;
   if (avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return true;
   if (avformat_write_header(out.format, nullptr) < 0) return true;
 
@@ -98,9 +149,16 @@ bool writeSolidMovie(const std::string& path, std::int32_t width, std::int32_t h
       }
     }
     out.frame->pts = static_cast<std::int64_t>(i);
-    if (out.encode(stream, out.frame)) return true;
+    if (out.encode(out.codec, stream, out.frame)) return true;
+    if (toneStream) {
+      // The tone's samples of this picture's time, written next to it.
+      const auto first = static_cast<std::int64_t>(i) * kMovieToneRate / framesPerSecond;
+      const auto next = static_cast<std::int64_t>(i + 1) * kMovieToneRate / framesPerSecond;
+      if (writeTone(out, toneStream, toneHz, first, static_cast<int>(next - first))) return true;
+    }
   }
-  if (out.encode(stream, nullptr)) return true;
+  if (out.encode(out.codec, stream, nullptr)) return true;
+  if (toneStream && out.encode(out.audioCodec, toneStream, nullptr)) return true;
   return av_write_trailer(out.format) < 0;
 }
 

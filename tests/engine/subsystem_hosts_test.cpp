@@ -51,6 +51,9 @@ class CRecordingTextHost : public ITextHost {
   void print(const CScriptBlock& block, bool replay) override {
     calls.push_back("print " + block.get("data") + (replay ? " replay" : ""));
   }
+  void recordMessageTag(const CScriptBlock& block) override {
+    calls.push_back("record " + block.name);
+  }
   void revealNewText(bool withTransitions) override {
     calls.push_back(withTransitions ? "reveal" : "reveal at once");
     revealing = withTransitions && slowText;

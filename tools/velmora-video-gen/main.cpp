@@ -1,14 +1,15 @@
 // velmora-video-gen: makes short test videos.
 //
 //   velmora-video-gen mja OUT [-fps N] [-size WxH] [-mask | -ring] COLOUR...
-//   velmora-video-gen movie OUT [-fps N] [-size WxH] COLOUR...
+//   velmora-video-gen movie OUT [-fps N] [-size WxH] [-tone HZ] COLOUR...
 //
 // Each COLOUR (RRGGBB, hexadecimal) is one frame filled with that colour. `mja` writes an MJA
 // video of JPEG pictures; with -mask every frame carries a mask picture that is opaque on the
 // left half and transparent on the right; with -ring the mask is a soft ring that widens from
 // the middle to the edge over the frames (the demo's ring.mja). `movie` writes Motion JPEG frames
-// in an AVI file for the full-window player. The defaults are 10 frames per second and 64 x 48
-// pixels.
+// in an AVI file for the full-window player; with -tone it carries a sine of that frequency as
+// mono 16-bit PCM at 22050 Hz, as long as the pictures. The defaults are 10 frames per second and
+// 64 x 48 pixels.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ namespace {
 int usage() {
   std::fprintf(
       stderr,
-      "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask|-ring] RRGGBB...\n");
+      "usage: velmora-video-gen mja|movie OUT [-fps N] [-size WxH] [-mask|-ring] [-tone HZ] "
+      "RRGGBB...\n");
   return 2;
 }
 
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   int fps = 10, width = 64, height = 48;
   bool withMask = false;
   bool ring = false;
+  int toneHz = 0;
   std::vector<std::uint32_t> colours;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
       fps = std::atoi(argv[++i]);
     } else if (arg == "-size" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
+    } else if (arg == "-tone" && i + 1 < argc) {
+      toneHz = std::atoi(argv[++i]);
     } else if (arg == "-mask") {
       withMask = true;
     } else if (arg == "-ring") {
@@ -98,10 +103,10 @@ int main(int argc, char** argv) {
       colours.push_back(static_cast<std::uint32_t>(std::strtoul(arg.c_str(), nullptr, 16)));
     }
   }
-  if (colours.empty() || width <= 0 || height <= 0 || fps <= 0) return usage();
+  if (colours.empty() || width <= 0 || height <= 0 || fps <= 0 || toneHz < 0) return usage();
 
   if (kind == "movie") {
-    if (velmora::writeSolidMovie(out, width, height, fps, colours)) {
+    if (velmora::writeSolidMovie(out, width, height, fps, colours, toneHz)) {
       std::fprintf(stderr, "velmora-video-gen: cannot write %s\n", out.c_str());
       return 1;
     }

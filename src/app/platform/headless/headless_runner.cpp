@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/frame_loop.h"
+#include "app/movie_sound.h"
 #include "app/platform/headless/headless_audio_sink.h"
 #include "app/platform/headless/headless_host.h"
 #include "app/renderer_choice.h"
@@ -69,6 +70,8 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
   engine->attachSoundHost(&sound);
+  // A movie's sound goes into the same mix; it outlives the video side that writes into it.
+  CMovieSound movieSound(mixer);
   CHeadlessAudioSink audio;
   if (!options.audioOutPath.empty() && audio.writeTo(options.audioOutPath)) {
     std::fprintf(stderr, "velmora: cannot write the audio file %s\n", options.audioOutPath.c_str());
@@ -87,6 +90,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
   engine->attachHttpHost(&http);
   // Movies and video layers; it attaches itself to the engine and the drawing side.
   CVideo video(*engine, rendererHost);
+  video.setAudioOutput(&movieSound);
   if (engine->boot()) {
     // Like every start-up failure, this ends the process normally after the notice.
     reportBootFailure();
@@ -104,6 +108,7 @@ int runHeadless(const SRunOptions& options, const std::string& startDirectory) {
     clock.setFrame(frame);
     if (player.beginFrame(frame, source, input, engine->variables())) break;
     loop.runFrame();
+    movieSound.update();
     audio.mixFrame(frame);
     player.endFrame(frame, window);
     if (loop.engineFinished()) break;

@@ -9,6 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/frame_stats.h"
+#include "app/movie_sound.h"
 #include "app/platform/sdl/sdl_audio_sink.h"
 #include "app/platform/sdl/sdl_clock.h"
 #include "app/platform/sdl/sdl_events.h"
@@ -166,6 +167,8 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   CSoundMixer mixer;
   CSoundSystem sound(*engine, mixer);
   engine->attachSoundHost(&sound);
+  // A movie's sound goes into the same mix; it outlives the video side that writes into it.
+  CMovieSound movieSound(mixer);
   CSdlAudioSink audio;
   if (audio.start(
           [&mixer](std::int16_t* samples, std::size_t frames) { mixer.mix(samples, frames); }))
@@ -178,9 +181,9 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
   // answers, so a session plays the same every time.
   http.setWaitForCompletion(deterministic);
   engine->attachHttpHost(&http);
-  // Movies and video layers; it attaches itself to the engine and the drawing side. Movie sound
-  // stays silent until the sound side takes it (CVideo::setAudioOutput).
+  // Movies and video layers; it attaches itself to the engine and the drawing side.
   CVideo videoPlayback(*engine, *drawing);
+  videoPlayback.setAudioOutput(&movieSound);
 
   // Full screen, a restore or a drag changed the client size: the renderer and the screen
   // layout follow at once, so mouse positions map right from the next frame on.
@@ -223,6 +226,7 @@ int runWindowed(const SWindowOptions& options, const std::string& startDirectory
     if (player.movedCursor()) source.onSessionMovedCursor();
 
     const bool drawn = loop.runFrame();
+    movieSound.update();
     frameStats.record(wallClock.now(), drawn);
     source.endFrame();
     player.endFrame(frame, keeper);
