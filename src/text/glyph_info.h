@@ -28,7 +28,12 @@ class CGlyphInfo : public ISerializable {
   void save(CSerializer& serializer) const override;
   void load(CSerializer& serializer) override;
 
-  bool operator==(const CGlyphInfo&) const = default;
+  bool operator==(const CGlyphInfo& other) const {
+    return homing == other.homing && hasClickGlyph == other.hasClickGlyph &&
+           hasPageGlyph == other.hasPageGlyph && clickLayer == other.clickLayer &&
+           pageLayer == other.pageLayer && left == other.left && top == other.top &&
+           rpleft == other.rpleft && rptop == other.rptop;
+  }
 };
 
 }  // namespace velmora

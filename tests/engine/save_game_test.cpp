@@ -201,7 +201,8 @@ TEST_F(SaveGameTest, StatesOutsideTheRestingOnesLoadAsRunning) {
   boot("[stop]\n[stop]\n");
   const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {
       {1, 1}, {3, 3}, {4, 0}, {7, 0}, {12, 0}, {-5, 0}, {99, 0}};
-  for (const auto& [saved, loaded] : cases) {
+  for (const auto& [savedState, loaded] : cases) {
+    const std::int32_t saved = savedState;
     SCOPED_TRACE(saved);
     ASSERT_TRUE(engine->loadGameBytes(craftedSave([saved](SSavedGame& g) {
                                         g.caret.state = saved;
